@@ -1,0 +1,68 @@
+#include "tests/support/fixtures.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "acquisition/records.h"
+#include "platform/clock.h"
+#include "platform/system.h"
+#include "platform/ui.h"
+
+namespace kelta::test {
+
+TempDir::TempDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "kelta-test-XXXXXX").string();
+    char* p = mkdtemp(tmpl.data());
+    path_ = p ? std::string(p) : std::string();
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void WriteFile(const std::string& path, const std::string& contents) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << contents;
+}
+
+void DiscardProgramPanels() {
+    if (gToolbar > 0) ui::DiscardToolbar(gToolbar);
+    if (tIcon > 0) ui::RemoveSysTrayIcon(tIcon);
+    for (auto& w : Info)
+        if (w.panel > 0) ui::DiscardPanel(w.panel);
+    for (int p : {FenPrinc.splash, FenPrinc.langue, FenPrinc.excel, FenPrinc.graphTemplate, FenPrinc.main})
+        if (p > 0) ui::DiscardPanel(p);
+    ui::ProcessSystemEvents();
+}
+
+void ProgramTest::SetUp() {
+    home_ = std::make_unique<TempDir>();
+    SetProgramDirectory(home_->path());
+    SetResourceDirs({KELTA_BUILD_DIR});
+    ResetRecords();
+    ResetClock();
+    ResetBeepCount();
+    responder_ = std::make_shared<ui::ScriptedResponder>();
+    previous_ = ui::SetResponder(responder_);
+}
+
+void ProgramTest::TearDown() {
+    DiscardProgramPanels();
+    ResetRecords();
+    ResetClock();
+    ui::SetResponder(previous_);
+    SetResourceDirs({});
+    home_.reset();
+}
+
+}  // namespace kelta::test
