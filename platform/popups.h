@@ -1,0 +1,93 @@
+#pragma once
+// Blocking popups: message, question, prompt, file and directory selection, and the wait for
+// the first action on a popup panel. They all go through one replaceable responder: real Qt
+// dialogs in the program, a scripted queue of answers in tests. Texts are Windows-1252.
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kelta::ui {
+
+enum class PopupKind { Message, Generic, Prompt, FileSelect, DirSelect, PanelCommit };
+
+// What the program asks the user.
+struct PopupRequest {
+    PopupKind kind = PopupKind::Message;
+    std::string title;
+    std::string text;                  // message text, or the default directory of a selection
+    std::vector<std::string> buttons;  // Generic: button texts, 1..3
+    int enterButton = 1;               // Generic: button taken by Enter (from 1)
+    int escapeButton = 0;              // Generic: button taken by Escape (0 none)
+    std::string fileSpec;              // FileSelect: default specification ("*.dat")
+    std::string typeList;              // FileSelect: "*.dat;*.mem"
+    bool allowCancel = true;
+    bool allowMakeDir = false;
+    int maxLength = 0;                 // Prompt: longest answer
+    int panel = 0;                     // PanelCommit: the popup panel
+};
+
+// The user's answer.
+struct PopupAnswer {
+    int button = 1;      // Generic: button number from 1; PanelCommit: control id
+    std::string text;    // Prompt: the text; File/DirSelect: the chosen path ("" = cancelled)
+    bool existing = false;  // FileSelect: the chosen file exists
+};
+
+class Responder {
+public:
+    virtual ~Responder() = default;
+    virtual PopupAnswer Answer(const PopupRequest& request) = 0;
+};
+
+// Installs a responder (nullptr restores the Qt dialogs); returns the previous one.
+std::shared_ptr<Responder> SetResponder(std::shared_ptr<Responder> responder);
+std::shared_ptr<Responder> CurrentResponder();
+
+// Scripted responder for tests: answers from a queue and logs every request. An unexpected
+// popup (empty queue) is answered with button 1 / cancel and counted in unexpected().
+class ScriptedResponder : public Responder {
+public:
+    PopupAnswer Answer(const PopupRequest& request) override;
+    void Push(PopupAnswer answer) { answers_.push_back(std::move(answer)); }
+    void PushButton(int button) { answers_.push_back(PopupAnswer{button, {}, false}); }
+    void PushText(std::string text, bool existing = false) {
+        answers_.push_back(PopupAnswer{1, std::move(text), existing});
+    }
+    const std::vector<PopupRequest>& log() const { return log_; }
+    int unexpected() const { return unexpected_; }
+    std::size_t pending() const { return answers_.size(); }
+    void Clear() { log_.clear(); answers_.clear(); unexpected_ = 0; }
+
+private:
+    std::deque<PopupAnswer> answers_;
+    std::vector<PopupRequest> log_;
+    int unexpected_ = 0;
+};
+
+// Result codes of the selection popups.
+inline constexpr int VAL_NO_FILE_SELECTED = 0;
+inline constexpr int VAL_EXISTING_FILE_SELECTED = 1;
+inline constexpr int VAL_NEW_FILE_SELECTED = 2;
+inline constexpr int VAL_NO_DIRECTORY_SELECTED = 0;
+inline constexpr int VAL_DIRECTORY_SELECTED = 1;
+
+// A message box with one OK button.
+void MessagePopup(const std::string& title, const std::string& text);
+// Up to three buttons (empty texts are left out); returns the number of the button pressed.
+int GenericMessagePopup(const std::string& title, const std::string& text,
+                        const std::string& button1, const std::string& button2,
+                        const std::string& button3, int enterButton, int escapeButton);
+// Yes/No question with the platform's own button texts: 1 yes, 0 no.
+int ConfirmPopup(const std::string& title, const std::string& text);
+// Returns 1 and the text typed, or 0 when cancelled.
+int PromptPopup(const std::string& title, const std::string& text, std::string& answer,
+                int maxLength);
+// Returns VAL_NO_FILE_SELECTED, VAL_EXISTING_FILE_SELECTED or VAL_NEW_FILE_SELECTED.
+int FileSelectPopup(const std::string& defaultDirectory, const std::string& defaultSpec,
+                    const std::string& typeList, const std::string& title, bool allowCancel,
+                    bool allowMakeDir, std::string& path);
+int DirSelectPopup(const std::string& defaultDirectory, const std::string& title,
+                   bool allowCancel, bool allowMakeDir, std::string& path);
+
+}  // namespace kelta::ui

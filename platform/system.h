@@ -1,0 +1,52 @@
+#pragma once
+// Program directory, resource look-up, file helpers, waits and the beep. Paths are
+// Windows-1252 texts inside the program and converted to the file system's encoding here.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace kelta {
+
+// ---- program directory ----
+// Chooses the program directory from --home DIR in argv, else KELTA_HOME, else the
+// executable's directory when it is writable, else ~/.local/share/kelta (created).
+void InitProgramDirectory(int argc, char** argv);
+void SetProgramDirectory(const std::string& dir);   // tests
+std::string GetProjectDir();                         // without a trailing '/'
+std::string GetExecutableDir();
+std::string GetExecutablePath();
+
+// Read-only resource (kelta.uir, toolbar/..., help/...): the first of the program directory,
+// the executable's directory and the installed share directory that holds it; the path in
+// the program directory when none does.
+std::string FindResource(const std::string& relative);
+// Tests replace the search list (empty: back to the default list).
+void SetResourceDirs(const std::vector<std::string>& dirs);
+
+// ---- files ----
+std::FILE* OpenFile(const std::string& path, const char* mode);  // nullptr on failure
+bool FileExists(const std::string& path);
+bool DirectoryExists(const std::string& path);
+bool DeleteFile(const std::string& path);
+bool RenameFile(const std::string& from, const std::string& to);  // replaces to
+bool CopyFile(const std::string& from, const std::string& to);    // replaces to
+bool ReadWholeFile(const std::string& path, std::string& contents);
+// Writes contents to a temporary file beside path and renames it over path, so a crash
+// never leaves a half-written file.
+bool WriteFileAtomically(const std::string& path, const std::string& contents);
+// Modification date of a file; returns 0, or -1 when the file does not exist.
+int GetFileDate(const std::string& path, int& month, int& day, int& year);
+std::string JoinPath(const std::string& dir, const std::string& name);
+std::string DirectoryPart(const std::string& path);   // everything before the last '/'
+
+// ---- waits and sound ----
+// Waits the given seconds; no callback runs meanwhile (the program is single-threaded and its
+// exchanges rely on that). Tests scale every wait by SetDelayScale (0 skips them).
+void Delay(double seconds);
+void SetDelayScale(double scale);
+double DelayScale();
+void Beep();
+int BeepCount();          // beeps since start (tests)
+void ResetBeepCount();
+
+}  // namespace kelta

@@ -1,0 +1,208 @@
+#pragma once
+// User-interface facade. Handle-based operations over Qt Widgets: panels loaded from the panel
+// resource file kelta.uir, their controls, menu bars, timers, toolbars, the tray icon and the
+// event loop. Texts passed in and out are Windows-1252 bytes; "__x" in menu and button texts
+// marks x as the keyboard mnemonic.
+//
+// Contract of every int-returning operation unless stated otherwise: 0 (or a handle > 0) on
+// success; kUiBadPanel, kUiBadControl, kUiBadAttribute, kUiBadIndex or kUiBadValue on failure.
+#include <string>
+#include <vector>
+
+namespace kelta::ui {
+
+// ---- errors -------------------------------------------------------------------------------
+inline constexpr int kUiFileNotFound = -1;   // kelta.uir missing or unreadable
+inline constexpr int kUiPanelNotFound = -2;  // no form for that panel id in kelta.uir
+inline constexpr int kUiBadPanel = -3;       // handle is not a live panel
+inline constexpr int kUiBadControl = -4;     // control id not on that panel
+inline constexpr int kUiBadAttribute = -5;   // attribute not supported by that object
+inline constexpr int kUiBadIndex = -6;       // list/menu index out of range
+inline constexpr int kUiBadValue = -7;       // value of the wrong type for the control
+inline constexpr int kUiNoApplication = -8;  // no QApplication exists
+inline constexpr int kUiImageNotFound = -9;  // toolbar image file missing
+
+// ---- events delivered to callbacks ---------------------------------------------------------
+enum Event : int {
+    EVENT_NONE = 0,
+    EVENT_COMMIT = 1,
+    EVENT_VAL_CHANGED = 2,
+    EVENT_LEFT_CLICK = 3,
+    EVENT_GOT_FOCUS = 4,
+    EVENT_LOST_FOCUS = 5,
+    EVENT_PANEL_SIZE = 6,
+    EVENT_CLOSE = 7,
+    EVENT_RIGHT_DOUBLE_CLICK = 8,
+    EVENT_TIMER_TICK = 9,
+    EVENT_KEYPRESS = 10,
+    EVENT_PANEL_MOVE = 11,
+};
+
+// Tray-icon events.
+enum TrayEvent : int { TRAY_EVENT_LEFT_CLICK = 1, TRAY_EVENT_MENU_ITEM_SELECTED = 2 };
+
+// ---- callback shapes ------------------------------------------------------------------------
+using PanelCallback = int (*)(int panel, int event, void* callbackData, int eventData1,
+                              int eventData2);
+using CtrlCallback = int (*)(int panel, int control, int event, void* callbackData,
+                             int eventData1, int eventData2);
+using MenuCallback = void (*)(int menuBar, int menuItem, void* callbackData, int panel);
+using TrayCallback = int (*)(int iconHandle, int event, int eventData);
+
+// Callbacks are named in the forms (dynamic property "callback" on a panel, control, timer or
+// menu); the program registers every name once before loading panels.
+void RegisterCallback(const std::string& name, PanelCallback cb);
+void RegisterCallback(const std::string& name, CtrlCallback cb);
+void RegisterCallback(const std::string& name, MenuCallback cb);
+
+// ---- attributes -----------------------------------------------------------------------------
+enum Attr : int {
+    ATTR_TITLE,           // panel title (string)
+    ATTR_TOP,             // position and size in pixels (int); panel: relative to its parent
+    ATTR_LEFT,
+    ATTR_HEIGHT,
+    ATTR_WIDTH,
+    ATTR_VISIBLE,         // int 0/1
+    ATTR_DIMMED,          // int 0/1
+    ATTR_BACKCOLOR,       // 0xRRGGBB
+    ATTR_TITLEBAR_COLOR,  // panel title-bar colour, 0xRRGGBB
+    ATTR_WINDOW_ZOOM,     // panel: VAL_NO_ZOOM, VAL_MINIMIZE or VAL_MAXIMIZE
+    ATTR_LABEL_TEXT,      // control caption / button text (string, "__" mnemonics)
+    ATTR_TEXT_COLOR,      // 0xRRGGBB
+    ATTR_ON_TEXT,         // binary switch texts (string)
+    ATTR_OFF_TEXT,
+    ATTR_INTERVAL,        // timer period in seconds (double)
+    ATTR_ENABLED,         // timer running (int 0/1)
+    ATTR_ITEM_NAME,       // menu or menu item name (string, "__" mnemonics)
+    ATTR_CHECKED,         // menu item check mark (int 0/1)
+    ATTR_MAX_ENTRY_LENGTH,// string control: longest text accepted (int)
+};
+
+enum Zoom : int { VAL_NO_ZOOM = 0, VAL_MINIMIZE = 1, VAL_MAXIMIZE = 2 };
+
+// ---- application and event loop -------------------------------------------------------------
+// Creates the QApplication when none exists (argc/argv must outlive it).
+void InitUserInterface(int& argc, char** argv);
+bool HaveApplication();
+int RunUserInterface();                // returns the value given to QuitUserInterface
+void QuitUserInterface(int returnValue);
+void ProcessDrawEvents();              // paint pending updates now
+void ProcessSystemEvents();            // dispatch pending events (timers, input) once
+void SetWaitCursor(int on);
+int GetWaitCursorDepth();              // for tests: number of active wait cursors
+
+// ---- panels ---------------------------------------------------------------------------------
+// Registers the panel resource file; LoadPanel reads forms from the file given to it.
+// Returns a panel handle > 0, kUiFileNotFound or kUiPanelNotFound. parent 0 = top level;
+// a child of a panel whose form is a main window becomes a sub-window of its window area.
+int LoadPanel(int parent, const std::string& resourceFile, int panelId);
+// A new panel with the same form as panel (used for graph windows), at (top, left).
+int DuplicatePanel(int destParent, int panel, const std::string& title, int top, int left);
+int DisplayPanel(int panel);
+int HidePanel(int panel);
+int DiscardPanel(int panel);
+int SetActivePanel(int panel);
+int GetActivePanel();                  // handle of the active panel, 0 when none
+int InstallPopup(int panel);           // modal over the whole program, does not block
+int RemovePopup(int panel);            // panel 0: the topmost popup
+bool IsPanelVisible(int panel);
+int GetPanelFormId(int panel);         // the panel id it was loaded from, or kUiBadPanel
+
+int SetPanelAttribute(int panel, int attr, int value);
+int SetPanelAttribute(int panel, int attr, const std::string& value);
+int GetPanelAttribute(int panel, int attr, int& value);
+int GetPanelAttribute(int panel, int attr, std::string& value);
+
+// Waits for the user's first commit on a popup panel and returns the control id (through the
+// popup responder, so tests script the answer).
+int GetPopupCommit(int panel);
+
+// ---- controls -------------------------------------------------------------------------------
+bool HasControl(int panel, int control);
+int SetCtrlVal(int panel, int control, int value);
+int SetCtrlVal(int panel, int control, double value);
+int SetCtrlVal(int panel, int control, const std::string& value);
+int SetCtrlVal(int panel, int control, const char* value);
+int GetCtrlVal(int panel, int control, int& value);
+int GetCtrlVal(int panel, int control, double& value);
+int GetCtrlVal(int panel, int control, std::string& value);
+
+int SetCtrlAttribute(int panel, int control, int attr, int value);
+int SetCtrlAttribute(int panel, int control, int attr, double value);
+int SetCtrlAttribute(int panel, int control, int attr, const std::string& value);
+int SetCtrlAttribute(int panel, int control, int attr, const char* value);
+int GetCtrlAttribute(int panel, int control, int attr, int& value);
+int GetCtrlAttribute(int panel, int control, int attr, double& value);
+int GetCtrlAttribute(int panel, int control, int attr, std::string& value);
+int SetActiveCtrl(int panel, int control);
+
+// Calls the control's callback with EVENT_COMMIT as the event loop would after a click.
+int SimulateCommit(int panel, int control);
+
+// ---- list boxes and rings: items with a label and an integer value -------------------------
+int InsertListItem(int panel, int control, int index, const std::string& label, int value);  // index -1 appends
+int ReplaceListItem(int panel, int control, int index, const std::string& label, int value);
+int DeleteListItem(int panel, int control, int index, int count);  // count -1: to the end
+int ClearListCtrl(int panel, int control);
+int GetNumListItems(int panel, int control, int& count);
+int GetCtrlIndex(int panel, int control, int& index);   // -1 when nothing is selected
+int SetCtrlIndex(int panel, int control, int index);    // selects and scrolls into view
+int GetIndexFromValue(int panel, int control, int& index, int value);  // -1 when absent
+int GetValueFromIndex(int panel, int control, int index, int& value);
+int GetLabelFromIndex(int panel, int control, int index, std::string& label);
+
+// ---- text boxes -----------------------------------------------------------------------------
+int ResetTextBox(int panel, int control, const std::string& text);
+int InsertTextBoxLine(int panel, int control, int index, const std::string& text);  // -1 appends
+int GetNumTextBoxLines(int panel, int control, int& count);
+int GetTextBoxLine(int panel, int control, int index, std::string& text);
+
+// ---- menu bars ------------------------------------------------------------------------------
+int GetPanelMenuBar(int panel);        // menu-bar handle > 0, or kUiBadPanel
+// Adds an item to menu menuId before item beforeItem (-1: at the end); returns its id (> 0).
+int NewMenuItem(int menuBar, int menuId, const std::string& name, int beforeItem,
+                MenuCallback cb, void* callbackData);
+int DiscardMenuItem(int menuBar, int menuItem);
+int SetMenuBarAttribute(int menuBar, int id, int attr, int value);
+int SetMenuBarAttribute(int menuBar, int id, int attr, const std::string& value);
+int GetMenuBarAttribute(int menuBar, int id, int attr, int& value);
+int GetMenuBarAttribute(int menuBar, int id, int attr, std::string& value);
+int GetMenuItems(int menuBar, int menuId, std::vector<int>& items);  // in menu order
+// Runs the item's callback as the event loop does when the user chooses it.
+int SimulateMenuItem(int menuBar, int menuItem);
+
+// ---- toolbar --------------------------------------------------------------------------------
+enum ToolItemKind : int { TOOL_BUTTON = 0, TOOL_SEPARATOR = 1 };
+int NewToolbar(int panel, int menuBar);    // toolbar handle > 0
+// Appends an item; a button issues menuItem of the toolbar's menu bar. A missing image file
+// gives kUiImageNotFound, the button is still added (showing its tooltip as text).
+int ToolbarAppendItem(int toolbar, int kind, const std::string& tooltip, int menuItem,
+                      const std::string& imagePath);
+int DisplayToolbar(int toolbar);
+int DiscardToolbar(int toolbar);
+int SetToolbarItemDimmed(int toolbar, int position, int dimmed);  // position from 1
+struct ToolItemInfo {
+    int kind = TOOL_SEPARATOR;
+    std::string tooltip;
+    std::string imagePath;
+    int menuItem = 0;
+    bool hasImage = false;
+    bool dimmed = false;
+};
+int GetToolbarItems(int toolbar, std::vector<ToolItemInfo>& items);
+int SimulateToolbarItem(int toolbar, int position);
+
+// ---- tray icon ------------------------------------------------------------------------------
+// Returns a handle > 0; without a system tray (or image) the icon is remembered but not shown.
+int InstallSysTrayIcon(const std::string& iconPath, const std::string& tip, TrayCallback cb);
+int AttachTrayIconMenu(int icon);
+int InsertTrayIconMenuItem(int icon, const std::string& name);  // returns item index from 1
+int RemoveSysTrayIcon(int icon);
+int SimulateTrayMenuItem(int icon, int item);
+std::vector<std::string> GetTrayIconMenuItems(int icon);
+
+// ---- misc -----------------------------------------------------------------------------------
+// Qt display text of a "__" mnemonic text: "E__xit" -> "E&xit", "&" -> "&&".
+std::string MnemonicToQt(const std::string& text);
+
+}  // namespace kelta::ui
