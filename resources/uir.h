@@ -10,7 +10,8 @@
     X(MAIN, "main")         \
     X(LANGUE, "langue")     \
     X(DATA, "data")         \
-    X(LCD, "lcd")
+    X(LCD, "lcd")           \
+    X(PROGRESS, "progress")
 
 // Controls: owning panel, constant.
 #define KELTA_UIR_SPLASH(X) \
@@ -51,6 +52,10 @@
     X(LCD, LCD_UNIT4)
 
 // Menus and menu items of the main window's menu bar, in menu order.
+#define KELTA_UIR_PROGRESS(X) \
+    X(PROGRESS, PROGRESS_BAR)   \
+    X(PROGRESS, PROGRESS_TEXT)
+
 #define KELTA_UIR_MENUS(X)          \
     X(MAIN, MENU_FILE)              \
     X(MAIN, MENU_FILE_NEW)          \
@@ -114,6 +119,7 @@
     KELTA_UIR_LANGUE(X)       \
     KELTA_UIR_DATA(X)         \
     KELTA_UIR_LCD(X)          \
+    KELTA_UIR_PROGRESS(X)     \
     KELTA_UIR_MENUS(X)
 
 namespace kelta::uir {
