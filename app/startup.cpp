@@ -55,6 +55,7 @@ int StartUp() {
     RegisterCallbacks();
     ui::SetWaitCursor(1);
 
+    ui::SetApplicationIcon(FindResource("toolbar/kelta.ico"));
     FenPrinc.splash = ui::LoadPanel(0, kUir, uir::SPLASH);
     if (FenPrinc.splash < 0) {
         FenPrinc.splash = 0;
@@ -66,7 +67,6 @@ int StartUp() {
     directory = GetProjectDir();
     FillSplash(FenPrinc.splash);
     ui::InstallPopup(FenPrinc.splash);
-    ui::ProcessSystemEvents();  // nothing else runs yet: let the window system show the splash
     ui::ProcessDrawEvents();
     Delay(1.0);
 
@@ -91,6 +91,7 @@ int StartUp() {
     Info[0].menuItem = ui::NewMenuItem(menu, uir::MENU_WINDOW, tr::T(tr::donnee), -1, nullptr, nullptr);
     Info[1].menuItem = ui::NewMenuItem(menu, uir::MENU_WINDOW, "LCD", -1, nullptr, nullptr);
 
+    ui::SetPanelAttribute(FenPrinc.main, ui::ATTR_TITLE, titrePanel);
     ui::DisplayPanel(FenPrinc.main);
     ui::DisplayPanel(Info[0].panel);
     ui::DisplayPanel(Info[1].panel);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -14,7 +15,13 @@
 namespace kelta::ui {
 namespace {
 
-QWidget* DialogParent() { return HaveApplication() ? QApplication::activeWindow() : nullptr; }
+// Dialogs sit over the program's main window when it is shown, else over the active window.
+QWidget* DialogParent() {
+    if (!HaveApplication()) return nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(w) && w->isVisible()) return w;
+    return QApplication::activeWindow();
+}
 
 // "*.dat;*.mem" -> "Files (*.dat *.mem);;All files (*)"
 QString Filter(const std::string& typeList, const std::string& spec) {

@@ -7,7 +7,10 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QThread>
+#include <QWindow>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -523,6 +526,10 @@ void InitUserInterface(int& argc, char** argv) {
     }
 }
 
+void SetApplicationIcon(const std::string& iconPath) {
+    if (HaveApplication()) QApplication::setWindowIcon(QIcon(QPathFromCp(iconPath)));
+}
+
 bool HaveApplication() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
 
 int RunUserInterface() { return HaveApplication() ? QApplication::exec() : kUiNoApplication; }
@@ -532,11 +539,25 @@ void QuitUserInterface(int returnValue) {
 }
 
 void ProcessDrawEvents() {
-    if (!QCoreApplication::instance()) return;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    if (!HaveApplication()) return;
+    ++g_depth;  // no callback runs from here: ticks wait for the running callback
+    // A window shown just now is drawn once the window system has exposed it; wait for that
+    // briefly so that a splash is visible before a blocking wait.
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        bool unexposed = false;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowHandle() && !w->windowHandle()->isExposed()) unexposed = true;
+        if (!unexposed || waited.elapsed() > 500) break;
+        QThread::msleep(5);
+    }
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible()) w->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    --g_depth;
+    if (g_depth == 0) DeliverPendingTimers();
 }
 
 void ProcessSystemEvents() {
@@ -604,6 +625,7 @@ int DisplayPanel(int panel) {
         const QPoint pos = p->widget->property("kelta_pos").isValid() ? p->widget->property("kelta_pos").toPoint()
                                                                       : QPoint(0, 0);
         p->sub = AreaOf(*par)->addSubWindow(p->widget);
+        p->sub->setWindowIcon(QApplication::windowIcon());
         p->sub->installEventFilter(new PanelFilter(panel, p->sub));
         p->sub->setWindowTitle(p->widget->windowTitle());
         p->sub->move(pos);
@@ -616,8 +638,14 @@ int DisplayPanel(int panel) {
                          });
     }
     if (p->sub) {
+        const bool first = !p->sub->isVisible() && !p->sub->property("kelta_sized").toBool();
+        const QSize formSize = p->widget->size();
         p->widget->show();
         p->sub->show();
+        if (first) {  // the frame around the form's own size
+            p->sub->setProperty("kelta_sized", true);
+            p->sub->resize(formSize + (p->sub->size() - p->widget->size()));
+        }
     } else {
         p->widget->show();
     }

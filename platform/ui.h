@@ -84,6 +84,7 @@ enum Zoom : int { VAL_NO_ZOOM = 0, VAL_MINIMIZE = 1, VAL_MAXIMIZE = 2 };
 // Creates the QApplication when none exists (argc/argv must outlive it).
 void InitUserInterface(int& argc, char** argv);
 bool HaveApplication();
+void SetApplicationIcon(const std::string& iconPath);  // icon of every window
 int RunUserInterface();                // returns the value given to QuitUserInterface
 void QuitUserInterface(int returnValue);
 void ProcessDrawEvents();              // paint pending updates now
