@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "acquisition/records.h"
+#include "app/startup.h"
+#include "files/toolbar.h"
+#include "lang/language.h"
+#include "lang/options.h"
+#include "platform/system.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+#include "resources/uir.h"
+#include "tests/support/fixtures.h"
+
+namespace kelta {
+namespace {
+
+using test::ReadFile;
+using test::WriteFile;
+
+class LanguageTest : public test::ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        responder_->PushButton(1);
+        responder_->PushButton(uir::LANGUE_FR);
+        ASSERT_EQ(StartUp(), 0);
+        responder_->Clear();
+    }
+    std::string ItemName(int item) {
+        std::string s;
+        ui::GetMenuBarAttribute(menu, item, ui::ATTR_ITEM_NAME, s);
+        return Utf8FromCp1252(s);
+    }
+    int Checked(int item) {
+        int v = -1;
+        ui::GetMenuBarAttribute(menu, item, ui::ATTR_CHECKED, v);
+        return v;
+    }
+    std::vector<ui::ToolItemInfo> Toolbar() {
+        std::vector<ui::ToolItemInfo> items;
+        ui::GetToolbarItems(gToolbar, items);
+        return items;
+    }
+    void Choose(int item) { ui::SimulateMenuItem(menu, item); }
+};
+
+TEST_F(LanguageTest, SwitchingToGermanRelabelsMenusToolbarAndDataWindow) {
+    Choose(uir::MENU_LANGUAGE_DE);
+    struct Case {
+        int item;
+        const char* name;
+    } cases[] = {
+        {uir::MENU_FILE, "__Datei"},
+        {uir::MENU_FILE_NEW, "__Neu"},
+        {uir::MENU_FILE_OPEN, "__Öffnen ..."},
+        {uir::MENU_FILE_SAVE, "Speic__hern ..."},
+        {uir::MENU_FILE_EXIT, "__Beenden"},
+        {uir::MENU_SETUP, "__Setup"},
+        {uir::MENU_SETUP_MEASURE, "__Meßart ..."},
+        {uir::MENU_EDIT_RENAME, "__Ändern Fenster"},
+        {uir::MENU_OPTIONS_LANGUAGE, "__Sprache"},
+        {uir::MENU_DISPLAY_ZOOMIN, "Verg__rößern"},
+        {uir::MENU_WINDOW, "__Fenster"},
+        {uir::MENU_WINDOW_CASCADE, "Ü__berlappend"},
+        {uir::MENU_HELP_CONTENTS, "In__halt"},
+        {uir::MENU_HELP, "__?"},         // keeps its name from the panel file
+        {uir::MENU_EDIT_MIN, "Min"},     // untranslated
+        {uir::MENU_LANGUAGE_FR, "__Français"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ItemName(c.item), c.name) << c.name;
+    EXPECT_EQ(ItemName(Info[0].menuItem), "Daten");
+    std::string title;
+    ui::GetPanelAttribute(Info[0].panel, ui::ATTR_TITLE, title);
+    EXPECT_EQ(title, "Daten");
+    EXPECT_EQ(Checked(uir::MENU_LANGUAGE_DE), 1);
+    EXPECT_EQ(Checked(uir::MENU_LANGUAGE_FR), 0);
+    const auto items = Toolbar();
+    ASSERT_EQ(items.size(), 30u);
+    EXPECT_EQ(Utf8FromCp1252(items[0].tooltip), "Öffnen");
+    EXPECT_EQ(Utf8FromCp1252(items[23].tooltip), "Vergrößern");
+    EXPECT_EQ(Utf8FromCp1252(items[29].tooltip), "Hilfe");
+    EXPECT_EQ(responder_->log().size(), 0u);
+}
+
+TEST_F(LanguageTest, ToolbarHasItsThirtyItemsInOrder) {
+    Choose(uir::MENU_LANGUAGE_GB);
+    const auto items = Toolbar();
+    ASSERT_EQ(items.size(), 30u);
+    const char* tips[30] = {"Open", "Save", "Run", "Stop", "Import MEM", "Print", nullptr, "Trigger", "Sorting-out",
+                            "Scales", "Alarm", "Entry factor", nullptr, "Export to EXCEL", nullptr, "Functions setup",
+                            nullptr, "Graticule", "Variation cursors", "Legend", "Information", nullptr, "Zoom Out",
+                            "Zoom In", "Full screen", nullptr, "Cascade", "Tile", nullptr, "Help"};
+    const char* images[30] = {"open", "save", "start", "stop", "import", "print", nullptr, "trigger", "tri",
+                              "echelles", "alarme", "calc", nullptr, "excel", nullptr, "xy", nullptr, "grati",
+                              "curseur", "legend", "info", nullptr, "zmoins", "zplus", "ecran", nullptr, "cascade",
+                              "tile", nullptr, "help"};
+    for (int i = 0; i < 30; ++i) {
+        const auto& it = items[static_cast<std::size_t>(i)];
+        if (!tips[i]) {
+            EXPECT_EQ(it.kind, ui::TOOL_SEPARATOR) << i + 1;
+            continue;
+        }
+        EXPECT_EQ(it.kind, ui::TOOL_BUTTON) << i + 1;
+        EXPECT_EQ(it.tooltip, tips[i]) << i + 1;
+        EXPECT_TRUE(it.hasImage) << i + 1;
+        EXPECT_EQ(std::filesystem::path(it.imagePath).filename().string(), std::string(images[i]) + ".bmp");
+        EXPECT_EQ(it.menuItem, kToolbar[static_cast<std::size_t>(i)].menuItem);
+    }
+    // The last button issues Help > Contents, the third File > Run.
+    EXPECT_EQ(items[29].menuItem, uir::MENU_HELP_CONTENTS);
+    EXPECT_EQ(items[2].menuItem, uir::MENU_FILE_RUN);
+}
+
+TEST_F(LanguageTest, EachMissingImageShowsMessageTwoAndTheToolbarIsStillBuilt) {
+    test::TempDir res;
+    std::filesystem::copy(std::string(KELTA_BUILD_DIR) + "/toolbar", res.path() + "/toolbar");
+    std::filesystem::copy_file(std::string(KELTA_BUILD_DIR) + "/kelta.uir", res.path() + "/kelta.uir");
+    std::filesystem::remove(res.path() + "/toolbar/tri.bmp");
+    std::filesystem::remove(res.path() + "/toolbar/help.bmp");
+    SetResourceDirs({res.path()});
+    Choose(uir::MENU_LANGUAGE_GB);
+    ASSERT_EQ(responder_->log().size(), 2u);
+    for (const auto& r : responder_->log()) {
+        EXPECT_EQ(r.title, "Error n\xB0 -102");
+        EXPECT_EQ(r.text, "Toolbar icon not found\n");
+    }
+    const auto items = Toolbar();
+    ASSERT_EQ(items.size(), 30u);
+    EXPECT_FALSE(items[8].hasImage);
+    EXPECT_FALSE(items[29].hasImage);
+    EXPECT_TRUE(items[7].hasImage);
+}
+
+TEST_F(LanguageTest, LanguageChangeCopiesTheManualOfTheLanguage) {
+    std::filesystem::create_directories(Home() + "/help");
+    WriteFile(Home() + "/help/KELTA_gb.pdf", "english manual");
+    WriteFile(Home() + "/help/KELTA_fr.pdf", "manuel");
+    SetResourceDirs({Home(), KELTA_BUILD_DIR});
+    Choose(uir::MENU_LANGUAGE_GB);
+    EXPECT_EQ(ReadFile(Home() + "/KELTA.pdf"), "english manual");
+    Choose(uir::MENU_LANGUAGE_GB);  // again: relabelled and copied again
+    EXPECT_EQ(ReadFile(Home() + "/KELTA.pdf"), "english manual");
+    Choose(uir::MENU_LANGUAGE_IT);  // no Italian manual: no KELTA.pdf, no message
+    EXPECT_FALSE(FileExists(Home() + "/KELTA.pdf"));
+    EXPECT_EQ(responder_->log().size(), 0u);
+    EXPECT_EQ(ui::GetWaitCursorDepth(), 0);
+}
+
+TEST_F(LanguageTest, SaveSettingsOnExitToggles) {
+    EXPECT_EQ(Checked(uir::MENU_OPTIONS_SAVE), 1);
+    Choose(uir::MENU_OPTIONS_SAVE);
+    EXPECT_EQ(Checked(uir::MENU_OPTIONS_SAVE), 0);
+    Choose(uir::MENU_OPTIONS_SAVE);
+    EXPECT_EQ(Checked(uir::MENU_OPTIONS_SAVE), 1);
+}
+
+TEST_F(LanguageTest, RecordingLocksTheNineFileAndSetupButtons) {
+    Ctrl_toolbar(1);
+    const auto items = Toolbar();
+    for (int pos = 1; pos <= 30; ++pos) {
+        const bool locked = pos == 1 || pos == 2 || pos == 5 || pos == 6 || pos == 8 || pos == 9 || pos == 12 ||
+                            pos == 14 || pos == 16;
+        EXPECT_EQ(items[static_cast<std::size_t>(pos - 1)].dimmed, locked) << pos;
+    }
+    Ctrl_toolbar(0);
+    for (const auto& it : Toolbar()) EXPECT_FALSE(it.dimmed);
+}
+
+}  // namespace
+}  // namespace kelta
