@@ -23,8 +23,8 @@ inline constexpr int kMaxPortNumber = 1000;
 // Opens port with 8-bit settings; parity 0 none, 1 odd, 2 even; stop bits 1 or 2. Queue
 // sizes are accepted for compatibility (the kernel's queues are used). 57200 baud is set
 // exactly where the device accepts it, else the nearest standard speed 57600. Opening a port
-// that is already open closes and reopens it. Returns 0, kSerialInvalidPort or
-// kSerialCannotOpen.
+// that is already open closes and reopens it. Returns 0, kSerialInvalidPort,
+// kSerialCannotOpen or (settings out of range) kSerialInvalidParameter.
 int OpenComConfig(int port, const std::string& deviceName, long baud, int parity, int dataBits, int stopBits,
                   int inputQueueSize, int outputQueueSize);
 int CloseCom(int port);                          // 0, or kSerialPortNotOpen
@@ -33,11 +33,12 @@ int SetXMode(int port, int on);                  // XON/XOFF
 int SetCTSMode(int port, int on);                // RTS/CTS
 int FlushInQ(int port);
 int FlushOutQ(int port);
-// Writes count bytes; returns the count written, or a negative error.
+// Writes count bytes; returns the count written (fewer when the time-out came first, leaving
+// kSerialTimeout), or a negative error.
 int ComWrt(int port, const char* bytes, int count);
 // Reads up to maxCount bytes, stopping after the terminator byte (consumed, not stored).
-// Returns the number of bytes stored; a time-out with nothing read returns kSerialTimeout,
-// a time-out after some bytes returns them and leaves kSerialTimeout as last error.
+// Returns the number of bytes stored (0 included); a time-out leaves kSerialTimeout as last
+// error. A port not open or a failed device returns the negative error.
 int ComRdTerm(int port, char* buffer, int maxCount, int terminator);
 // Reads exactly count bytes unless the time-out comes first; returns the bytes stored.
 int ComRd(int port, char* buffer, int count);

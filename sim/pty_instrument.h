@@ -38,6 +38,7 @@ protected:
 private:
     void Serve();
     int master_ = -1;
+    int slave_ = -1;   // kept open so the master never sees a hang-up between connections
     std::string slavePath_;
     std::thread thread_;
     std::atomic<bool> running_{false};
