@@ -41,6 +41,15 @@ double Max_gamme(int ch, int result);
 // Multiplier of a unit-prefix letter ("k" 1e3, 0xB5 1e-6, ...); 1.0 for any other byte.
 double CoeffMesure(char prefix);
 
+// The entry factor of channel record m applied to v; result becomes 305 when v lies outside
+// the function's domain (logarithm of v <= 0, square root below -c).
+double ApplyEntryFactor(const ChannelRecord& m, double v, int& result);
+// The 11-character display text of a value after the entry factor: seven characters of number,
+// the prefix letter, three blanks ("+2.5000k   ").
+std::string EntryFactorText(double v);
+// Measurement code of a set-up (quantity and unit of its readings).
+int MeasCodeOf(int measType, int range, int mode);
+
 // Message number of a connection result, and of a set-up result.
 int InitResultMessage(int result);
 int ConfigResultMessage(int result);
