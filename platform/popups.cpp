@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <cstdio>
 
 #include "platform/qt_text.h"
 #include "platform/system.h"
@@ -125,6 +126,16 @@ PopupAnswer ScriptedResponder::Answer(const PopupRequest& request) {
     }
     PopupAnswer a = answers_.front();
     answers_.pop_front();
+    return a;
+}
+
+PopupAnswer UnattendedResponder::Answer(const PopupRequest& request) {
+    std::string text = request.text;
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    std::fprintf(stderr, "kelta: %s%s%s\n", Utf8FromCp1252(request.title).c_str(), request.title.empty() ? "" : ": ",
+                 Utf8FromCp1252(text).c_str());
+    PopupAnswer a;
+    a.button = request.kind == PopupKind::PanelCommit ? 0 : request.kind == PopupKind::Generic ? request.enterButton : 1;
     return a;
 }
 

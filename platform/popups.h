@@ -65,6 +65,13 @@ private:
     int unexpected_ = 0;
 };
 
+// Answers without a user (the headless program): every popup is written to standard error
+// and answered with its default (Enter) button; selections are cancelled.
+class UnattendedResponder : public Responder {
+public:
+    PopupAnswer Answer(const PopupRequest& request) override;
+};
+
 // Result codes of the selection popups.
 inline constexpr int VAL_NO_FILE_SELECTED = 0;
 inline constexpr int VAL_EXISTING_FILE_SELECTED = 1;

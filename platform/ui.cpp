@@ -32,6 +32,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QUiLoader>
+#include <qcustomplot.h>
 #include <set>
 
 #include "platform/popups.h"
@@ -143,6 +144,11 @@ ListModel* ModelOf(QObject* o) {
 class FormLoader : public QUiLoader {
 public:
     QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override {
+        if (className == QLatin1String("QCustomPlot")) {
+            auto* w = new QCustomPlot(parent);
+            w->setObjectName(name);
+            return w;
+        }
         if (className == QLatin1String("KTimer")) {
             auto* w = new TimerWidget(parent);
             w->setObjectName(name);
@@ -355,7 +361,9 @@ void BindControl(PanelRec& p, int id, QObject* o) {
     o->setProperty("kelta_panel", p.handle);
     o->setProperty("kelta_id", id);
     const int panel = p.handle;
-    if (auto* t = dynamic_cast<TimerWidget*>(o)) {
+    if (auto* g = qobject_cast<QCustomPlot*>(o)) {
+        AttachGraphControl(g, panel, id);
+    } else if (auto* t = dynamic_cast<TimerWidget*>(o)) {
         t->period = o->property("interval").isValid() ? o->property("interval").toDouble() : 1.0;
         t->timer.setInterval(static_cast<int>(t->period * 1000.0));
         QObject::connect(&t->timer, &QTimer::timeout, t, [panel, id, t] { OnTimer(panel, id, t); });
@@ -378,9 +386,8 @@ void BindControl(PanelRec& p, int id, QObject* o) {
     } else if (auto* sb = qobject_cast<QAbstractSpinBox*>(o)) {
         QObject::connect(sb, &QAbstractSpinBox::editingFinished, sb, [panel, id] { DispatchCommit(panel, id); });
     } else if (auto* sl = qobject_cast<QAbstractSlider*>(o)) {
-        QObject::connect(sl, &QAbstractSlider::actionTriggered, sl,
-                         [panel, id] { DispatchCtrlEvent(panel, id, EVENT_VAL_CHANGED); });
-        QObject::connect(sl, &QAbstractSlider::sliderReleased, sl, [panel, id] { DispatchCommit(panel, id); });
+        // Every move by the user (programmatic changes block the signal).
+        QObject::connect(sl, &QAbstractSlider::valueChanged, sl, [panel, id] { DispatchCommit(panel, id); });
     }
 }
 
@@ -558,6 +565,11 @@ void ProcessDrawEvents() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     --g_depth;
     if (g_depth == 0) DeliverPendingTimers();
+}
+
+void CallAfter(double seconds, std::function<void()> fn) {
+    if (!QCoreApplication::instance()) return;
+    QTimer::singleShot(static_cast<int>(std::max(0.0, seconds) * 1000), qApp, [fn = std::move(fn)] { Dispatch(fn); });
 }
 
 void ProcessSystemEvents() {
@@ -866,6 +878,13 @@ int GetPanelAttribute(int panel, int attr, int& value) {
         }
         case ATTR_HEIGHT: value = p->widget->height(); return 0;
         case ATTR_WIDTH: value = p->widget->width(); return 0;
+        case ATTR_AREA_HEIGHT:
+        case ATTR_AREA_WIDTH: {
+            QMdiArea* area = AreaOf(*p);
+            if (!area) return kUiBadAttribute;
+            value = attr == ATTR_AREA_HEIGHT ? area->height() : area->width();
+            return 0;
+        }
         case ATTR_VISIBLE: value = IsPanelVisible(panel) ? 1 : 0; return 0;
         case ATTR_DIMMED: value = p->widget->isEnabled() ? 0 : 1; return 0;
         case ATTR_BACKCOLOR: value = RgbOf(p->widget->palette().color(QPalette::Window)); return 0;
@@ -1066,6 +1085,17 @@ int SetCtrlAttribute(int panel, int control, int attr, int value) {
         case ATTR_MAX_ENTRY_LENGTH:
             if (auto* l = qobject_cast<QLineEdit*>(w)) { l->setMaxLength(value); return 0; }
             return kUiBadAttribute;
+        case ATTR_MIN_VALUE:
+        case ATTR_MAX_VALUE:
+        case ATTR_PAGE_SIZE: {
+            auto* sl = qobject_cast<QAbstractSlider*>(w);
+            if (!sl) return kUiBadAttribute;
+            const QSignalBlocker block(sl);
+            if (attr == ATTR_MIN_VALUE) sl->setMinimum(value);
+            else if (attr == ATTR_MAX_VALUE) sl->setMaximum(value);
+            else sl->setPageStep(value);
+            return 0;
+        }
         default:
             return kUiBadAttribute;
     }
@@ -1144,6 +1174,14 @@ int GetCtrlAttribute(int panel, int control, int attr, int& value) {
                                                             : RgbOf(w->palette().color(QPalette::WindowText));
             return 0;
         case ATTR_BACKCOLOR: value = RgbOf(w->palette().color(QPalette::Window)); return 0;
+        case ATTR_MIN_VALUE:
+        case ATTR_MAX_VALUE:
+        case ATTR_PAGE_SIZE: {
+            auto* sl = qobject_cast<QAbstractSlider*>(w);
+            if (!sl) return kUiBadAttribute;
+            value = attr == ATTR_MIN_VALUE ? sl->minimum() : attr == ATTR_MAX_VALUE ? sl->maximum() : sl->pageStep();
+            return 0;
+        }
         default: return kUiBadAttribute;
     }
 }
@@ -1651,6 +1689,15 @@ int SimulateToolbarItem(int toolbar, int position) {
     const ToolItemInfo& info = t.infos[static_cast<size_t>(position - 1)];
     if (info.kind != TOOL_BUTTON || info.dimmed) return 0;
     return SimulateMenuItem(t.menuBar, info.menuItem);
+}
+
+int SavePanelImage(int panel, const std::string& path) {
+    PanelRec* p = Panel(panel);
+    if (!p || !p->widget) return kUiBadPanel;
+    QWidget* w = PanelFrame(*p);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (auto* plot : w->findChildren<QCustomPlot*>()) plot->replot(QCustomPlot::rpImmediateRefresh);
+    return w->grab().save(QPathFromCp(path), "PNG") ? 0 : kUiBadValue;
 }
 
 // ---- tray icon ------------------------------------------------------------------------------

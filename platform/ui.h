@@ -6,6 +6,7 @@
 //
 // Contract of every int-returning operation unless stated otherwise: 0 (or a handle > 0) on
 // success; kUiBadPanel, kUiBadControl, kUiBadAttribute, kUiBadIndex or kUiBadValue on failure.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,11 @@ enum Attr : int {
     ATTR_ITEM_NAME,       // menu or menu item name (string, "__" mnemonics)
     ATTR_CHECKED,         // menu item check mark (int 0/1)
     ATTR_MAX_ENTRY_LENGTH,// string control: longest text accepted (int)
+    ATTR_MIN_VALUE,       // scroll bar / numeric: range (int)
+    ATTR_MAX_VALUE,
+    ATTR_PAGE_SIZE,       // scroll bar: visible span (int)
+    ATTR_AREA_HEIGHT,     // main window: size of the area that holds the child windows (int)
+    ATTR_AREA_WIDTH,
 };
 
 enum Zoom : int { VAL_NO_ZOOM = 0, VAL_MINIMIZE = 1, VAL_MAXIMIZE = 2 };
@@ -88,6 +94,8 @@ void SetApplicationIcon(const std::string& iconPath);  // icon of every window
 int RunUserInterface();                // returns the value given to QuitUserInterface
 void QuitUserInterface(int returnValue);
 void ProcessDrawEvents();              // paint pending updates now
+// Runs fn once, from the event loop, after the given seconds (like a one-shot timer control).
+void CallAfter(double seconds, std::function<void()> fn);
 void ProcessSystemEvents();            // dispatch pending events (timers, input) once
 void SetWaitCursor(int on);
 int GetWaitCursorDepth();              // for tests: number of active wait cursors
@@ -201,6 +209,9 @@ int InsertTrayIconMenuItem(int icon, const std::string& name);  // returns item 
 int RemoveSysTrayIcon(int icon);
 int SimulateTrayMenuItem(int icon, int item);
 std::vector<std::string> GetTrayIconMenuItems(int icon);
+
+// Saves a picture of a panel (with its child windows) as PNG. Returns 0 or kUiBadValue.
+int SavePanelImage(int panel, const std::string& path);
 
 // ---- misc -----------------------------------------------------------------------------------
 // Qt display text of a "__" mnemonic text: "E__xit" -> "E&xit", "&" -> "&&".

@@ -44,6 +44,9 @@ QMainWindow* MainWindowOf(int panel); // the main window a panel lives in (or is
 void Dispatch(const std::function<void()>& fn);
 int CallbackDepth();
 
+// Sets up a graph control (QCustomPlot) of a freshly loaded panel.
+void AttachGraphControl(QWidget* widget, int panel, int control);
+
 // Panel-commit wait used by the Qt responder.
 int WaitPanelCommit(int panel);
 

@@ -11,7 +11,8 @@
     X(LANGUE, "langue")     \
     X(DATA, "data")         \
     X(LCD, "lcd")           \
-    X(PROGRESS, "progress")
+    X(PROGRESS, "progress") \
+    X(GRAPH, "graph")
 
 // Controls: owning panel, constant.
 #define KELTA_UIR_SPLASH(X) \
@@ -55,6 +56,11 @@
 #define KELTA_UIR_PROGRESS(X) \
     X(PROGRESS, PROGRESS_BAR)   \
     X(PROGRESS, PROGRESS_TEXT)
+
+#define KELTA_UIR_GRAPH(X) \
+    X(GRAPH, GRAPH_GRAPH)    \
+    X(GRAPH, GRAPH_SCROLL)   \
+    X(GRAPH, GRAPH_ZOOM)
 
 #define KELTA_UIR_MENUS(X)          \
     X(MAIN, MENU_FILE)              \
@@ -120,6 +126,7 @@
     KELTA_UIR_DATA(X)         \
     KELTA_UIR_LCD(X)          \
     KELTA_UIR_PROGRESS(X)     \
+    KELTA_UIR_GRAPH(X)        \
     KELTA_UIR_MENUS(X)
 
 namespace kelta::uir {
