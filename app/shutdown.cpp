@@ -1,7 +1,13 @@
 #include "app/shutdown.h"
 
 #include "acquisition/records.h"
+#include "acquisition/sampling.h"
 #include "app/settings.h"
+#include "display/windows.h"
+#include "instrument/instrument.h"
+#include "instrument/ostra/ostra.h"
+#include "instrument/quiro/quiro.h"
+#include "instrument/varel/varel.h"
 #include "lang/translations.h"
 #include "platform/popups.h"
 #include "platform/ui.h"
@@ -16,6 +22,15 @@ void CloseSequence() {
     ui::GetMenuBarAttribute(menu, uir::MENU_OPTIONS_SAVE, ui::ATTR_CHECKED, saveAll);
     if (saveAll) WriteSettingsFile();  // a file that cannot be written is skipped silently
     else Sauvegarde_recents();
+
+    // 2-3. A recording ends; every instrument link closes.
+    if (Acq.running == 1) Stop();
+    for (const ChannelRecord& m : Mesure) {
+        if (m.port == 0) continue;
+        if (m.family == kFamilyQuiro) quiro_close(m.port % 1000);
+        else if (m.family == kFamilyVarel) varel_close(m.port);
+        else ostra_close(m.port);
+    }
 
     // 4. Whatever the answer, the instruments are now closed and nothing is configured.
     lancement = 0;
@@ -52,6 +67,9 @@ int Sortir(int panel, int event, void* callbackData, int eventData1, int eventDa
             // Keep the focus in the child window the user was working in.
             if (grafic >= 0 && grafic < kWindows && Info[static_cast<std::size_t>(grafic)].panel > 0)
                 ui::SetActivePanel(Info[static_cast<std::size_t>(grafic)].panel);
+            break;
+        case ui::EVENT_PANEL_SIZE:
+            Gestion_fenetre(menu, uir::MENU_WINDOW_TILE, nullptr, panel);
             break;
         case ui::EVENT_CLOSE:
             CloseSequence();

@@ -3,16 +3,25 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string>
 
+
 #include "acquisition/records.h"
+#include "acquisition/sampling.h"
+#include "app/demo.h"
 #include "app/settings.h"
+#include "display/display_menu.h"
+#include "display/time_axis.h"
+#include "display/windows.h"
 #include "app/shutdown.h"
 #include "files/file_menu.h"
 #include "lang/options.h"
 #include "lang/translations.h"
 #include "platform/popups.h"
 #include "platform/system.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 #include "resources/uir.h"
 
@@ -49,6 +58,11 @@ void RegisterCallbacks() {
     ui::RegisterCallback("Sortir", Sortir);
     ui::RegisterCallback("Gestion_fichier", Gestion_fichier);
     ui::RegisterCallback("Gestion_options", Gestion_options);
+    ui::RegisterCallback("Gestion_fenetre", Gestion_fenetre);
+    ui::RegisterCallback("Gestion_affichage", Gestion_affichage);
+    ui::RegisterCallback("Repere_fenetre", Repere_fenetre);
+    ui::RegisterCallback("ScrollBarCallback", ScrollBarCallback);
+    ui::RegisterCallback("Cadence", Cadence);
 }
 
 int StartUp() {
@@ -80,6 +94,7 @@ int StartUp() {
     ui::GetPanelAttribute(FenPrinc.main, ui::ATTR_BACKCOLOR, CouleurFond);
     menu = ui::GetPanelMenuBar(FenPrinc.main);
 
+    FenPrinc.graphTemplate = ui::LoadPanel(FenPrinc.main, kUir, uir::GRAPH);
     Info[0].panel = ui::LoadPanel(FenPrinc.main, kUir, uir::DATA);
     Info[1].panel = ui::LoadPanel(FenPrinc.main, kUir, uir::LCD);
 
@@ -88,41 +103,139 @@ int StartUp() {
 
     ui::SetPanelAttribute(Info[0].panel, ui::ATTR_BACKCOLOR, CouleurFond);
 
-    Info[0].menuItem = ui::NewMenuItem(menu, uir::MENU_WINDOW, tr::T(tr::donnee), -1, nullptr, nullptr);
-    Info[1].menuItem = ui::NewMenuItem(menu, uir::MENU_WINDOW, "LCD", -1, nullptr, nullptr);
+    Info[0].menuItem = ui::NewMenuItem(menu, uir::MENU_WINDOW, tr::T(tr::donnee), -1, Gestion_fenetre, nullptr);
+    Info[1].menuItem = ui::NewMenuItem(menu, uir::MENU_WINDOW, "LCD", -1, Gestion_fenetre, nullptr);
+    ui::SetMenuBarAttribute(menu, uir::MENU_FILE_STOP, ui::ATTR_DIMMED, 1);  // until a recording runs
 
+    Maj_connexion();
     ui::SetPanelAttribute(FenPrinc.main, ui::ATTR_TITLE, titrePanel);
     ui::DisplayPanel(FenPrinc.main);
-    ui::DisplayPanel(Info[0].panel);
-    ui::DisplayPanel(Info[1].panel);
 
     tIcon = ui::InstallSysTrayIcon(FindResource("toolbar/kelta.ico"), titrePanel, IconFunc);
     ui::AttachTrayIconMenu(tIcon);
     ui::InsertTrayIconMenuItem(tIcon, tr::T(tr::quitter));
 
+    Gestion_fenetre(menu, uir::MENU_WINDOW_TILE, nullptr, FenPrinc.main);
     ui::RemovePopup(FenPrinc.splash);
     ui::SetWaitCursor(0);
     return 0;
 }
 
-int KeltaMain(int argc, char** argv) {
+namespace {
+
+struct Options {
+    bool demo = false;
     bool headless = false;
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--headless") == 0) headless = true;
-    if (headless) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    double duration = -1;  // seconds; < 0: until the user quits
+    std::string screenshot;
+    bool homeGiven = false;
+    std::string error;
+};
+
+Options ParseOptions(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (a == "--demo") {
+            o.demo = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--home" && hasValue) {
+            o.homeGiven = true;
+            ++i;
+        } else if (a == "--duration" && hasValue) {
+            char* end = nullptr;
+            o.duration = std::strtod(argv[++i], &end);
+            if (!end || *end || !(o.duration >= 0)) o.error = "--duration needs a number of seconds";
+        } else if (a == "--screenshot" && hasValue) {
+            o.screenshot = argv[++i];
+        } else if (a == "--help" || a == "-h") {
+            o.error = "usage";
+        } else if (a.rfind("-", 0) == 0 && a.rfind("-platform", 0) != 0) {
+            o.error = "unknown option " + a;
+        }
+    }
+    if (std::getenv("KELTA_HOME")) o.homeGiven = true;
+    return o;
+}
+
+constexpr const char* kUsage =
+    "usage: kelta [--home DIR] [--demo] [--headless] [--duration SECONDS] [--screenshot FILE.png]\n"
+    "  --home DIR           program directory (settings, port map); also KELTA_HOME\n"
+    "  --demo               simulated instruments on all four channels, in a directory of their own\n"
+    "  --headless           no window: Qt's offscreen platform; popups are written to standard error\n"
+    "  --duration SECONDS   record for that long (Run at once), print each stored row, then quit\n"
+    "  --screenshot FILE    save a picture of the main window when the duration is over\n";
+
+// Removes the demo's own directory when the program ends.
+struct TempHome {
+    std::string path;
+    ~TempHome() {
+        if (!path.empty()) std::filesystem::remove_all(Utf8FromCp1252(path));
+    }
+};
+
+}  // namespace
+
+int KeltaMain(int argc, char** argv) {
+    const Options opt = ParseOptions(argc, argv);
+    if (!opt.error.empty()) {
+        if (opt.error != "usage") std::fprintf(stderr, "kelta: %s\n", opt.error.c_str());
+        std::fputs(kUsage, opt.error == "usage" ? stdout : stderr);
+        return opt.error == "usage" ? 0 : 2;
+    }
+    if (opt.headless) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (!headless && (!platform || !*platform) && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    if (!opt.headless && (!platform || !*platform) && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         std::fprintf(stderr,
                      "kelta: no display found. Start it from a desktop session, under xvfb-run, "
                      "or with --headless.\n");
         return 1;
     }
+
+    TempHome demoHome;
     InitProgramDirectory(argc, argv);
+    if (opt.demo) {
+        // The demo never touches the user's own settings: it gets a directory of its own.
+        if (!opt.homeGiven) {
+            std::string t = (std::filesystem::temp_directory_path() / "kelta-demo-XXXXXX").string();
+            if (!mkdtemp(t.data())) {
+                std::fprintf(stderr, "kelta: cannot create a directory for the demo\n");
+                return 1;
+            }
+            demoHome.path = Cp1252FromUtf8(t);
+            SetProgramDirectory(demoHome.path);
+        }
+        if (!FileExists(JoinPath(GetProjectDir(), "kelta.ini"))) WriteDemoSettings(GetProjectDir());
+    }
+
     ui::InitUserInterface(argc, argv);
+    if (opt.headless) ui::SetResponder(std::make_shared<ui::UnattendedResponder>());
     if (StartUp() != 0) return 1;
+    if (opt.demo && StartDemoInstruments() == 0) std::fprintf(stderr, "kelta: no simulated instrument answered\n");
+
+    bool timedOut = false;
+    if (opt.duration >= 0) {
+        SetRowListener([](const std::string& row) {
+            std::printf("%s\n", Utf8FromCp1252(row).c_str());
+            std::fflush(stdout);
+        });
+        Run();
+        ui::CallAfter(opt.duration, [&] {
+            timedOut = true;
+            Stop();
+            if (!opt.screenshot.empty() && ui::SavePanelImage(FenPrinc.main, Cp1252FromUtf8(opt.screenshot)) != 0)
+                std::fprintf(stderr, "kelta: cannot write %s\n", opt.screenshot.c_str());
+            ui::QuitUserInterface(0);
+        });
+    }
     const int code = ui::RunUserInterface();
+    SetRowListener(nullptr);
+    StopDemoInstruments();
     if (tIcon > 0) ui::RemoveSysTrayIcon(tIcon);
     tIcon = 0;
+    if (timedOut) return 0;
     return code < 0 ? 1 : code;
 }
 

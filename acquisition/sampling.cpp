@@ -1,0 +1,299 @@
+#include "acquisition/sampling.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "acquisition/records.h"
+#include "display/display_menu.h"
+#include "display/time_axis.h"
+#include "files/file_menu.h"
+#include "files/toolbar.h"
+#include "instrument/instrument.h"
+#include "instrument/ostra/ostra.h"
+#include "instrument/quiro/quiro.h"
+#include "lang/messages.h"
+#include "lang/translations.h"
+#include "platform/analysis.h"
+#include "platform/clock.h"
+#include "platform/graph.h"
+#include "platform/popups.h"
+#include "platform/system.h"
+#include "platform/ui.h"
+#include "resources/uir.h"
+
+namespace kelta {
+namespace {
+
+using namespace uir;
+
+std::function<void(const std::string&)> g_rowListener;
+
+constexpr int kLcdValue[4] = {LCD_VALUE1, LCD_VALUE2, LCD_VALUE3, LCD_VALUE4};
+constexpr int kLcdUnit[4] = {LCD_UNIT1, LCD_UNIT2, LCD_UNIT3, LCD_UNIT4};
+
+// Menu items that must wait for the end of a recording: they start, load or reconfigure.
+constexpr int kLockedItems[] = {MENU_FILE_NEW,      MENU_FILE_OPEN,      MENU_FILE_SAVE,       MENU_FILE_IMPORT,
+                                MENU_FILE_PRINT,    MENU_FILE_EXIT,      MENU_SETUP_COMM,      MENU_SETUP_MEASURE,
+                                MENU_SETUP_INTERVAL, MENU_SETUP_TRIGGER, MENU_SETUP_SORT,      MENU_SETUP_FACTOR,
+                                MENU_OPTIONS_EXCEL, MENU_OPTIONS_FUNCTIONS};
+
+double Seconds(int interval) { return interval == 0 ? 0.5 : interval; }
+
+void LockForRecording(int lock) {
+    if (menu <= 0) return;
+    for (int item : kLockedItems) ui::SetMenuBarAttribute(menu, item, ui::ATTR_DIMMED, lock);
+    for (int item : fichierMenu)
+        if (item > 0) ui::SetMenuBarAttribute(menu, item, ui::ATTR_DIMMED, lock);
+    ui::SetMenuBarAttribute(menu, MENU_FILE_STOP, ui::ATTR_DIMMED, lock ? 0 : 1);
+    Ctrl_toolbar(lock);
+}
+
+void EnableTimer(int timer, int on) {
+    if (FenPrinc.main > 0) ui::SetCtrlAttribute(FenPrinc.main, timer, ui::ATTR_ENABLED, on);
+}
+
+void SetTimerPeriod(int timer, double seconds) {
+    if (FenPrinc.main > 0) ui::SetCtrlAttribute(FenPrinc.main, timer, ui::ATTR_INTERVAL, seconds);
+}
+
+// The head of a data-list row: point number, date (month-day-year in English, else
+// day-month-year) and time, 26 characters.
+std::string RowHead(int number, int hh, int mm, int ss) {
+    int month = 1, day = 1, year = 2000;
+    GetSystemDate(month, day, year);
+    char buf[64];
+    if (langue == 1) std::snprintf(buf, sizeof buf, "%5i %02d-%02d-%04d %02d:%02d:%02d ", number, month, day, year, hh, mm, ss);
+    else std::snprintf(buf, sizeof buf, "%5i %02d-%02d-%04d %02d:%02d:%02d ", number, day, month, year, hh, mm, ss);
+    return buf;
+}
+
+// True when the channel's filter rejects value v.
+bool Rejected(const ChannelRecord& m, double v) {
+    switch (m.filterKind) {
+        case 1: return v > m.filterV1;
+        case 2: return v < m.filterV1;
+        case 5: return v > m.filterV1 || v < m.filterV2;
+        case 6: return m.filterV2 < v && v < m.filterV1;
+        default: return false;
+    }
+}
+
+void SoundAlarm(const WindowRecord& w, double v) {
+    if (w.alarmKind == 0 || w.alarmOn == 0) return;
+    if (w.alarmKind <= 10 && v < w.alarmLow) Beep();
+    if (w.alarmKind >= 10 && v > w.alarmHigh) Beep();
+}
+
+// Brings the newest point back into view by zooming the window out.
+void KeepNewestVisible(int window) {
+    const int panel = Info[static_cast<std::size_t>(window)].panel;
+    int mode = 0;
+    double a = 0, b = 0;
+    ui::GetAxisScaling(panel, GRAPH_GRAPH, ui::XAXIS, mode, a, b);
+    if (pas_x > static_cast<int>(b)) {
+        grafic = window;
+        Gestion_affichage(menu, MENU_DISPLAY_ZOOMOUT, nullptr, panel);
+    }
+}
+
+void RedrawDerived(int n) {
+    for (int i = 0; i < kDerived; ++i) {
+        DerivedRecord& d = XY[static_cast<std::size_t>(i)];
+        if (d.window == 0 || d.window >= nbPanel) continue;
+        const int panel = Info[static_cast<std::size_t>(d.window)].panel;
+        const double* a = point[static_cast<std::size_t>(d.src1 & 3)].get();
+        const double* b = point[static_cast<std::size_t>(d.src2 & 3)].get();
+        ui::DeleteGraphPlot(panel, GRAPH_GRAPH, -1);
+        if (!a || !b) continue;
+        if (i == 0) {
+            d.plot = ui::PlotXY(panel, GRAPH_GRAPH, a, b, n + 1, color[4]);
+            continue;
+        }
+        if (!ope) AllocDerivedBuffer();
+        static constexpr int (*kOps[5])(const double*, const double*, int, double*) = {nullptr, Add1D, Sub1D, Mul1D, Div1D};
+        kOps[i](a, b, n + 1, ope.get());
+        d.plot = ui::PlotXY(panel, GRAPH_GRAPH, ptx.get(), ope.get(), n + 1, color[4]);
+        KeepNewestVisible(d.window);
+        SoundAlarm(Info[static_cast<std::size_t>(d.window)], ope[n]);
+    }
+}
+
+}  // namespace
+
+void SetRowListener(std::function<void(const std::string&)> listener) { g_rowListener = std::move(listener); }
+
+void Ctrl_menu(int dim) {
+    if (menu <= 0) return;
+    for (int m : {MENU_FILE, MENU_SETUP, MENU_EDIT, MENU_OPTIONS, MENU_DISPLAY, MENU_WINDOW, MENU_HELP})
+        ui::SetMenuBarAttribute(menu, m, ui::ATTR_DIMMED, dim);
+    if (!dim && grafic >= 0 && grafic < kWindows && Info[static_cast<std::size_t>(grafic)].panel > 0)
+        ui::SetActivePanel(Info[static_cast<std::size_t>(grafic)].panel);
+}
+
+int Cadence(int panel, int control, int event, void*, int, int) {
+    if (event != ui::EVENT_TIMER_TICK || Acq.running != 1) return 0;
+    if (!ptx || Acq.nbPoints < 0 || Acq.nbPoints >= Acq.capacity || Acq.nbPoints >= kPointCapacity) {
+        Stop();  // full, or nothing to store into
+        return 0;
+    }
+    const bool fast = control == MAIN_FAST_TIMER;
+
+    // 1. A high-speed tick that falls on a reading tick leaves the reading to that timer.
+    if (fast) {
+        Acq.fastElapsed += Seconds(Acq.fastInterval);
+        if (Acq.fastElapsed == Acq.interval) {
+            Acq.fastElapsed = 0.0;
+            return 0;
+        }
+    }
+
+    // 2-4. Time of day; the start of the recording; the elapsed time.
+    int hh = 0, mm = 0, ss = 0;
+    GetSystemTime(hh, mm, ss);
+    const int now = hh * 3600 + mm * 60 + ss;
+    if (Acq.nbPoints == 0) {
+        GetSystemDate(Acq.startMonth, Acq.startDay, Acq.startYear);
+        Acq.startSecond = now;
+        for (const ChannelRecord& m : Mesure)
+            if (m.window != -1) ScrollBarCallback(Info[static_cast<std::size_t>(m.window)].panel, GRAPH_SCROLL, 1, nullptr, 0, 0);
+        for (int k = 1; k < kDerived; ++k)
+            if (XY[static_cast<std::size_t>(k)].window != 0)
+                ScrollBarCallback(Info[static_cast<std::size_t>(XY[static_cast<std::size_t>(k)].window)].panel, GRAPH_SCROLL, 1,
+                                  nullptr, 0, 0);
+    }
+    // The duration limit counts past midnight in both time modes.
+    int elapsed = now - Acq.startSecond;
+    while (elapsed < 0) elapsed += 86400;
+    if (Acq.relativeTime == 1) hh = elapsed / 3600, mm = (elapsed % 3600) / 60, ss = elapsed % 60;
+
+    // 5. Head of the row.
+    const int n = Acq.nbPoints;
+    std::string row = RowHead(n + 1, hh, mm, ss);
+
+    // 6. Every request goes out before the first reading is taken.
+    for (const ChannelRecord& m : Mesure) {
+        if (m.port == 0 || m.family == kFamilyVarel) continue;
+        if (m.family == kFamilyQuiro)
+            quiro_write_modbus(m.port % 1000, m.measType == 4 || m.measType == 5 || m.measType == 9 ? 0xA09F : 0xA09D, 2);
+        else
+            ostra_write_data(m.port, "30\r", 3);
+    }
+
+    // 7. Readings, filter, row, LCD.
+    for (int ch = 0; ch < kChannels; ++ch) {
+        const ChannelRecord& m = Mesure[static_cast<std::size_t>(ch)];
+        if (m.port == 0) continue;
+        std::string text;
+        const int r = Meas_DMM(ch, text);
+        if (r != 0) {
+            Popup_erreur(r + 100 * ch + 100);
+            return 0;
+        }
+        const double v = point[static_cast<std::size_t>(ch)] ? point[static_cast<std::size_t>(ch)][n] : 0.0;
+        if (Acq.filterActive == 1 && m.filterKind != 0 && Rejected(m, v)) return 0;
+        row += text;
+        if (Info[1].panel > 0) {
+            ui::SetCtrlVal(Info[1].panel, kLcdUnit[ch], std::string(1, text.size() > 7 ? text[7] : ' ') + m.unit);
+            ui::SetCtrlVal(Info[1].panel, kLcdValue[ch], text.substr(0, 7));
+        }
+    }
+
+    // 8. A high-speed reading is kept only when the watched channel moves fast enough.
+    if (fast && n > 0) {
+        if (pas_x > Acq.capacity) Stop();
+        const auto f = static_cast<std::size_t>(Acq.fastChannel & 3);
+        const double rate = point[f] ? (point[f][n] - point[f][n - 1]) / Seconds(Acq.fastInterval) : 0.0;
+        if (std::fabs(rate) < Acq.fastThreshold) {
+            ++pas_x;
+            return 0;
+        }
+    }
+
+    // 9-10. Store the tick; redraw each channel curve from all its points.
+    ptx[n] = pas_x;
+    for (int ch = 0; ch < kChannels; ++ch) {
+        ChannelRecord& m = Mesure[static_cast<std::size_t>(ch)];
+        if (m.port == 0 || m.window == -1 || !point[static_cast<std::size_t>(ch)]) continue;
+        const int wpanel = Info[static_cast<std::size_t>(m.window)].panel;
+        if (m.plot > 0) ui::DeleteGraphPlot(wpanel, GRAPH_GRAPH, m.plot);
+        m.plot = ui::PlotXY(wpanel, GRAPH_GRAPH, ptx.get(), point[static_cast<std::size_t>(ch)].get(), n + 1, m.curveColor);
+        KeepNewestVisible(m.window);
+        SoundAlarm(Info[static_cast<std::size_t>(m.window)], point[static_cast<std::size_t>(ch)][n]);
+    }
+
+    // 11. The row, selected so that the list follows the newest reading.
+    if (Info[0].panel > 0) {
+        ui::InsertListItem(Info[0].panel, DATA_LIST, -1, row, n);
+        ui::SetCtrlIndex(Info[0].panel, DATA_LIST, n);
+    }
+    if (g_rowListener) g_rowListener(row);
+
+    // 12-14. Derived curves, advance, end of the recording.
+    RedrawDerived(n);
+    ++Acq.nbPoints;
+    ++pas_x;
+    if (Acq.nbPoints >= Acq.capacity || (Acq.fastInterval != -1 && elapsed > val)) Stop();
+    return 0;
+}
+
+void Run() {
+    if (Acq.running == 1) {
+        // Manual interval: each Run during the recording takes one reading.
+        if (Acq.interval == -1 && Acq.trigState == 0) Cadence(FenPrinc.main, MAIN_TIMER, ui::EVENT_TIMER_TICK, nullptr, 0, 0);
+        return;
+    }
+    if (Acq.configState < 2) {
+        // The instruments must be connected and set up first.
+        lancement = 1;
+        Popup_erreur(27);
+        return;
+    }
+    bool any = false;
+    for (int ch = 0; ch < kChannels; ++ch) any = any || ChannelConnected(ch);
+    if (!any) {
+        Popup_erreur(29);
+        return;
+    }
+    if (Acq.nbPoints > 0 &&
+        ui::GenericMessagePopup(tr::T(tr::attention), tr::T(tr::effacerDonnees), tr::CmdOui(), tr::CmdNon(), "", 1, 2) != 1)
+        return;
+    lancement = 0;
+    Gestion_fichier(menu, MENU_FILE_NEW, nullptr, FenPrinc.main);  // empty list and curves
+    for (ChannelRecord& m : Mesure) m.plot = -1;
+    if (!ptx) AllocPositionBuffer();
+    Acq.nbPoints = 0;
+    pas_x = 0;
+    Acq.fastElapsed = 0.0;
+    cmpt_trig = 0;
+    Acq.running = 1;
+    LockForRecording(1);
+
+    if (Acq.trigState != 0) {
+        SetTimerPeriod(MAIN_TRIGGER_TIMER, Acq.interval == 0 || Acq.fastInterval == 0 ? 0.5 : 1.0);
+        EnableTimer(MAIN_TRIGGER_TIMER, 1);
+        return;
+    }
+    if (Acq.fastInterval != -1) {
+        SetTimerPeriod(MAIN_FAST_TIMER, Seconds(Acq.fastInterval));
+        EnableTimer(MAIN_FAST_TIMER, 1);
+    }
+    if (Acq.interval == -1) {
+        Cadence(FenPrinc.main, MAIN_TIMER, ui::EVENT_TIMER_TICK, nullptr, 0, 0);  // the first reading now
+    } else {
+        SetTimerPeriod(MAIN_TIMER, Seconds(Acq.interval));
+        EnableTimer(MAIN_TIMER, 1);
+    }
+}
+
+void Stop() {
+    if (Acq.running != 1) return;
+    Ctrl_menu(0);
+    LockForRecording(0);
+    Acq.running = 0;
+    Acq.trigDelay = mem_hrel;
+    EnableTimer(MAIN_TIMER, 0);
+    EnableTimer(MAIN_TRIGGER_TIMER, 0);
+    EnableTimer(MAIN_FAST_TIMER, 0);
+}
+
+}  // namespace kelta

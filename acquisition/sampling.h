@@ -1,0 +1,22 @@
+#pragma once
+// The recording: Run, Stop and Cadence, the tick of the reading and high-speed timers that
+// reads every connected channel, stores, lists and draws one point.
+#include <functional>
+#include <string>
+
+namespace kelta {
+
+// Timer callback (reading timer and high-speed timer); acts on the tick event only.
+int Cadence(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+// Starts a recording. With the manual interval, Run during a recording takes one reading.
+void Run();
+// Ends the recording (nothing when none runs).
+void Stop();
+// Dims (1) or enables (0) the seven menus; enabling makes the current window active again.
+void Ctrl_menu(int dim);
+
+// Every data-list row as it is stored goes to this function too (the headless demo prints
+// them); nullptr to stop.
+void SetRowListener(std::function<void(const std::string&)> listener);
+
+}  // namespace kelta

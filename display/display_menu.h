@@ -1,0 +1,14 @@
+#pragma once
+// The Display menu: acts on the current window (grafic).
+#include <array>
+
+namespace kelta {
+
+// Horizontal zoom factors by zoom level; a new window is at level 7 (factor 1).
+inline constexpr std::array<double, 11> zoomTable = {0.005, 0.01, 0.02, 0.05, 0.1, 0.2, 0.5, 1, 2, 5, 10};
+
+void Gestion_affichage(int menuBar, int menuItem, void* callbackData, int panel);
+// Shows the zoom factor of window grafic in its zoom label ("X 2", "/ 200").
+void Affiche_zoom();
+
+}  // namespace kelta

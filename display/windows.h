@@ -1,0 +1,41 @@
+#pragma once
+// The child windows of the main window: the window table Info (0 data list, 1 LCD, 2..9 graph
+// windows), opening and closing graph windows, the Window menu (cascade, tile, choice of the
+// current window), their panel events, and the rebuilding of the channel windows.
+#include <array>
+#include <string>
+
+namespace kelta {
+
+// Window positions are given in the main window's coordinates, in which the area holding the
+// child windows starts at (kAreaTop, kAreaLeft); the main window's height H used by the
+// layouts is the area's height + kAreaExtraHeight.
+inline constexpr int kAreaTop = 70;
+inline constexpr int kAreaLeft = 5;
+inline constexpr int kAreaExtraHeight = 50;
+
+// Tile layout of the last Calcul_coordonnees_fenetre, windows 0 to 9.
+extern std::array<int, 10> top, left, haut, larg;
+
+void Ouvrir_graphe();
+void Fermer_graphe();
+void Gestion_fenetre(int menuBar, int menuItem, void* callbackData, int panel);
+void Calcul_coordonnees_fenetre(int width, int height);
+int Repere_fenetre(int panel, int event, void* callbackData, int eventData1, int eventData2);
+void Maj_connexion();
+
+// The main window's H and W as the layouts use them.
+void MainWindowSize(int& H, int& W);
+// A child window's geometry in main-window coordinates.
+void SetWindowGeometry(int panel, int top, int left, int height, int width);
+void GetWindowGeometry(int panel, int& top, int& left, int& height, int& width);
+// Index in Info of the window showing panel, -1 when none.
+int WindowOfPanel(int panel);
+
+// The unit text of a channel in use (from its set-up, its entry factor or the imported type).
+std::string ChannelUnitText(int ch);
+// The title line of the data list: number, date, time and one 11-character column per
+// channel in use.
+std::string DataListHeader();
+
+}  // namespace kelta
