@@ -68,7 +68,10 @@ TEST_F(StartupTest, FirstStartComesUpInTheChosenLanguage) {
     EXPECT_TRUE(ui::IsPanelVisible(FenPrinc.main));
     EXPECT_FALSE(ui::IsPanelVisible(FenPrinc.splash));
     EXPECT_EQ(ui::GetWaitCursorDepth(), 0);
-    EXPECT_EQ(nbPanel, 2);
+    EXPECT_EQ(nbPanel, 3);  // the default set-up connects CH1, which gets its window
+    EXPECT_EQ(Mesure[0].window, 2);
+    ui::GetPanelAttribute(Info[2].panel, ui::ATTR_TITLE, title);
+    EXPECT_EQ(title, "Kanal 1 : Vdc");
     EXPECT_EQ(Acq.capacity, 30000);
     EXPECT_EQ(ui::GetTrayIconMenuItems(tIcon), std::vector<std::string>{"Beenden"});
     EXPECT_EQ(ReadFile(Home() + "/kelta.ini").substr(0, 4), "1 1\n");
