@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "acquisition/records.h"
+#include "display/display_menu.h"
 #include "display/progress.h"
 #include "files/file_menu.h"
 #include "instrument/instrument.h"
@@ -11,6 +12,7 @@
 #include "instrument/varel/varel.h"
 #include "lang/messages.h"
 #include "lang/translations.h"
+#include "platform/graph.h"
 #include "platform/ui.h"
 #include "resources/uir.h"
 
@@ -56,6 +58,31 @@ void EnsureImportBuffers() {
     for (int ch = 0; ch < kChannels; ++ch)
         if (!point[static_cast<std::size_t>(ch)]) AllocChannelBuffer(ch);
     if (!ptx) AllocPositionBuffer();
+}
+
+// Draws the imported curves and widens channel 0's window until it spans the recording.
+void ShowImported(int index) {
+    const bool varel = Mesure[0].family == kFamilyVarel;
+    const bool three = varel && Store[static_cast<std::size_t>(index)].type % 10 != 0;
+    for (int ch = 0; ch < kChannels; ++ch) {
+        ChannelRecord& m = Mesure[static_cast<std::size_t>(ch)];
+        const bool shown = ch == 0 || (varel ? three && ch <= 2 : m.fromFile == 1);
+        if (!shown || m.window < 2 || m.window >= nbPanel || !point[static_cast<std::size_t>(ch)]) continue;
+        const int panel = Info[static_cast<std::size_t>(m.window)].panel;
+        if (m.plot > 0) ui::DeleteGraphPlot(panel, uir::GRAPH_GRAPH, m.plot);
+        m.plot = ui::PlotXY(panel, uir::GRAPH_GRAPH, ptx.get(), point[static_cast<std::size_t>(ch)].get(), Acq.nbPoints,
+                            m.curveColor);
+    }
+    const int w = Mesure[0].window;
+    if (w < 2 || w >= nbPanel) return;
+    grafic = w;
+    for (int guard = 0; guard < 11; ++guard) {  // at most the ten zoom steps
+        int mode = 0;
+        double a = 0, b = 0;
+        ui::GetAxisScaling(Info[static_cast<std::size_t>(w)].panel, uir::GRAPH_GRAPH, ui::XAXIS, mode, a, b);
+        if (b - a >= Acq.nbPoints || Info[static_cast<std::size_t>(w)].zoomLevel == 0) break;
+        Gestion_affichage(menu, uir::MENU_DISPLAY_ZOOMOUT, nullptr, FenPrinc.main);
+    }
 }
 
 }  // namespace
@@ -141,7 +168,10 @@ int ImportStore_DMM(int port, int index) {
         Popup_erreur(20);
         return r;
     }
+    ShowImported(index);
+    if (Info[0].panel > 0 && Acq.nbPoints > 0) ui::SetCtrlIndex(Info[0].panel, uir::DATA_LIST, 0);
     ProgressClose();
+    ui::SetWaitCursor(0);
     return 0;
 }
 

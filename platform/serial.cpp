@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -38,6 +39,10 @@ struct Port {
     int fd = -1;
     double timeout = kDefaultTimeout;
     dev_t device = 0;   // st_rdev of the open device: two port numbers never share one
+    // Bytes read from the device but not yet handed out: reads take whole chunks from the
+    // kernel instead of one system call per byte. Part of the input queue for GetInQLen and
+    // FlushInQ.
+    std::string ahead;
 };
 
 std::array<Port, kMaxPortNumber + 1> g_ports;  // indexed by port number; entry 0 unused
@@ -283,6 +288,15 @@ int ReadSome(int fd, char* buffer, int count, Clock::time_point deadline) {
     }
 }
 
+// Makes sure the port has bytes ahead: > 0 when it has, 0 at the deadline, or an error.
+int FillAhead(Port& p, Clock::time_point deadline) {
+    if (!p.ahead.empty()) return static_cast<int>(p.ahead.size());
+    char chunk[1024];
+    const int n = ReadSome(p.fd, chunk, sizeof chunk, deadline);
+    if (n > 0) p.ahead.assign(chunk, static_cast<std::size_t>(n));
+    return n;
+}
+
 }  // namespace
 
 // ---- opening and settings -----------------------------------------------------------------
@@ -362,6 +376,7 @@ int SetFlags(int port, tcflag_t termios::*field, tcflag_t bits, int on) {
 int Flush(int port, int queue) {
     Port* p = OpenPort(port);
     if (!p) return ReturnRS232Err();
+    if (queue == TCIFLUSH) p->ahead.clear();
     return Result(::tcflush(p->fd, queue) == 0 ? 0 : kSerialIoError);
 }
 
@@ -403,18 +418,28 @@ int ComRdTerm(int port, char* buffer, int maxCount, int terminator) {
     if (!p) return ReturnRS232Err();
     if (maxCount < 0 || (maxCount > 0 && !buffer)) return Result(kSerialInvalidParameter);
     const auto deadline = Deadline(*p);
-    // One byte at a time, so that nothing after the terminator leaves the kernel's queue.
     int stored = 0;
     while (stored < maxCount) {
-        char c = 0;
-        const int n = ReadSome(p->fd, &c, 1, deadline);
+        const int n = FillAhead(*p, deadline);
         if (n < 0) return Result(n);
         if (n == 0) {
             g_lastError = kSerialTimeout;
             return stored;
         }
-        if (static_cast<unsigned char>(c) == terminator) break;
-        buffer[stored++] = c;
+        // Hand out bytes up to the terminator (consumed, not stored) or the maximum; the rest
+        // stays ahead for the next read.
+        std::size_t used = 0;
+        bool ended = false;
+        while (used < p->ahead.size() && stored < maxCount) {
+            const char c = p->ahead[used++];
+            if (static_cast<unsigned char>(c) == static_cast<unsigned>(terminator)) {
+                ended = true;
+                break;
+            }
+            buffer[stored++] = c;
+        }
+        p->ahead.erase(0, used);
+        if (ended) break;
     }
     return Result(stored);
 }
@@ -426,13 +451,16 @@ int ComRd(int port, char* buffer, int count) {
     const auto deadline = Deadline(*p);
     int stored = 0;
     while (stored < count) {
-        const int n = ReadSome(p->fd, buffer + stored, count - stored, deadline);
+        const int n = FillAhead(*p, deadline);
         if (n < 0) return Result(n);
         if (n == 0) {
             g_lastError = kSerialTimeout;
             return stored;
         }
-        stored += n;
+        const auto take = std::min<std::size_t>(p->ahead.size(), static_cast<std::size_t>(count - stored));
+        std::memcpy(buffer + stored, p->ahead.data(), take);
+        p->ahead.erase(0, take);
+        stored += static_cast<int>(take);
     }
     return Result(stored);
 }
@@ -440,11 +468,12 @@ int ComRd(int port, char* buffer, int count) {
 int ComRdByte(int port) {
     Port* p = OpenPort(port);
     if (!p) return ReturnRS232Err();
-    char c = 0;
-    const int n = ReadSome(p->fd, &c, 1, Deadline(*p));
+    const int n = FillAhead(*p, Deadline(*p));
     if (n < 0) return Result(n);
     if (n == 0) return Result(kSerialTimeout);
-    return Result(static_cast<unsigned char>(c));
+    const auto c = static_cast<unsigned char>(p->ahead.front());
+    p->ahead.erase(0, 1);
+    return Result(c);
 }
 
 int GetInQLen(int port) {
@@ -452,7 +481,7 @@ int GetInQLen(int port) {
     if (!p) return ReturnRS232Err();
     int n = 0;
     if (::ioctl(p->fd, FIONREAD, &n) != 0) return Result(kSerialIoError);
-    return Result(n);
+    return Result(n + static_cast<int>(p->ahead.size()));
 }
 
 int ReturnRS232Err() { return g_lastError; }

@@ -1,0 +1,403 @@
+// The instrument layer against each family's simulated instrument over a pseudo-terminal:
+// connect, set up (checking what the instrument received), read, recover or give up, and the
+// memory catalogue and transfer.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "acquisition/records.h"
+#include "acquisition/sampling.h"
+#include "display/progress.h"
+#include "display/windows.h"
+#include "instrument/instrument.h"
+#include "instrument/memory.h"
+#include "instrument/ostra/ostra.h"
+#include "instrument/quiro/quiro.h"
+#include "instrument/varel/varel.h"
+#include "platform/graph.h"
+#include "platform/serial.h"
+#include "platform/system.h"
+#include "platform/usb.h"
+#include "platform/ui.h"
+#include "resources/uir.h"
+#include "sim/ostra_sim.h"
+#include "sim/quiro_sim.h"
+#include "sim/varel_sim.h"
+#include "tests/support/fixtures.h"
+
+namespace kelta {
+namespace {
+
+using namespace sim;
+
+constexpr int kPort = 7;
+
+class NoBridges : public UsbBridges {
+public:
+    int GetNumDevices() override { return 0; }
+    int Open(int) override { return 0; }
+    int GetVid(int) override { return 0; }
+    int GetPid(int) override { return 0; }
+    std::string GetSerialNumber(int) override { return {}; }
+    std::string GetDevicePath(int) override { return {}; }
+    void Close(int) override {}
+};
+
+sim::Waveform Constant(double v) {
+    sim::Waveform w;
+    w.wave = Wave::Constant;
+    w.offset = v;
+    return w;
+}
+
+class LayerTest : public test::ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        SetSerialTimeScale(0.05);
+        FenPrinc.main = ui::LoadPanel(0, "kelta.uir", uir::MAIN);
+        menu = ui::GetPanelMenuBar(FenPrinc.main);
+        Info[0].panel = ui::LoadPanel(FenPrinc.main, "kelta.uir", uir::DATA);
+        AllocChannelBuffer(0);
+        AllocChannelBuffer(1);
+        AllocChannelBuffer(2);
+        AllocPositionBuffer();
+    }
+    void TearDown() override {
+        if (instrument_) instrument_->Stop();
+        ClearSerialPortMap();
+        SetSerialTimeScale(1.0);
+        SetDelayScale(0.0);
+        ProgramTest::TearDown();
+    }
+    template <typename Sim>
+    Sim& Plug(std::unique_ptr<Sim> s) {
+        EXPECT_TRUE(s->Start());
+        MapSerialPort(kPort, s->DevicePath());
+        Sim& ref = *s;
+        instrument_ = std::move(s);
+        return ref;
+    }
+    void Channel(int family, int type, int range, int mode) {
+        Mesure[0].port = kPort;
+        Mesure[0].family = family;
+        Mesure[0].measType = type;
+        Mesure[0].range = range;
+        Mesure[0].mode = mode;
+    }
+    std::unique_ptr<PtyInstrument> instrument_;
+};
+
+// ---- quiro ------------------------------------------------------------------------------------
+
+class QuiroLayerTest : public LayerTest {
+protected:
+    void SetUp() override {
+        LayerTest::SetUp();
+        sim_ = &Plug(std::make_unique<QuiroSim>());
+        sim_->SetWaveform(Constant(1.25));
+        Channel(200, 0, 0, 0);
+        ASSERT_EQ(Init_DMM(kPort, 200, 0), 0);
+    }
+    int Read(std::string& text) {
+        quiro_write_modbus(kPort, Mesure[0].measType == 4 || Mesure[0].measType == 5 || Mesure[0].measType == 9 ? 0xA09F : 0xA09D, 2);
+        return Meas_DMM(0, text);
+    }
+    QuiroSim* sim_ = nullptr;
+};
+
+TEST_F(QuiroLayerTest, EachMeasurementTypeWritesItsRegisters) {
+    using W = std::vector<RegisterWrite>;
+    struct Case {
+        int type, range, mode;
+        W writes;
+        int message, code;
+    } cases[] = {
+        {0, 0, 0, W{{0x7002, "0000"}, {0x6000, "0001"}, {0x7008, "0000"}, {0x7007, "FFFF"}}, 0, 2},
+        {0, 1, 1, W{{0x7002, "0000"}, {0x6000, "0000"}, {0x7008, "0000"}, {0x7007, "0000"}}, 0, 4},
+        {1, 2, 2, W{{0x7002, "0001"}, {0x6000, "0002"}, {0x7008, "0000"}, {0x7007, "0001"}}, 0, 11},
+        {2, 3, 0, W{{0x7002, "0006"}, {0x7007, "0002"}}, 0, 20},
+        {3, 0, 0, W{{0x7002, "0002"}, {0x7008, "0000"}, {0x7007, "FFFF"}}, 0, 17},
+        {4, 0, 0, W{{0x7005, "00000258"}, {0x7002, "0000"}, {0x6000, "0001"}, {0x7008, "0005"}, {0x7007, "FFFF"}}, 0, 6},
+        {4, 2, 1, W{{0x7005, "00000258"}, {0x7002, "0001"}, {0x6000, "0000"}, {0x7008, "0005"}, {0x7007, "FFFF"}}, 0, 6},
+        {5, 3, 0, W{{0x7003, "00000258"}, {0x7002, "0000"}, {0x6000, "0001"}, {0x7008, "0003"}, {0x7007, "FFFF"}}, 0, 13},
+        {6, 2, 1, W{{0x7002, "0005"}, {0x7026, "0001"}, {0x7008, "0000"}, {0x7001, "0001"}}, 0, 14},
+        {7, 0, 0, W{{0x7002, "0004"}, {0x7008, "0000"}, {0x7007, "0000"}}, 0, 5},
+        {8, 0, 1, W{{0x7002, "0007"}, {0x700A, "0001"}, {0x7009, "0000"}, {0x7007, "0002"}}, 0, 19},
+        {9, 0, 0, W{{0x7002, "0000"}, {0x6000, "0001"}, {0x7008, "0006"}, {0x7007, "FFFF"}}, 0, 15},
+        {10, 0, 0, W{}, 22, -1},  // pulse width: not on this family, nothing sent
+    };
+    for (const auto& c : cases) {
+        Channel(200, c.type, c.range, c.mode);
+        Mesure[0].refOhm = 600;
+        Mesure[0].measCode = -1;
+        sim_->ClearWrites();
+        ui::SetWaitCursor(1);
+        EXPECT_EQ(Config_DMM(0), c.message) << c.type;
+        EXPECT_EQ(sim_->Writes(), c.writes) << c.type;
+        EXPECT_EQ(Mesure[0].measCode, c.code) << c.type;
+        EXPECT_EQ(ui::GetWaitCursorDepth(), 0);
+    }
+}
+
+TEST_F(QuiroLayerTest, ReadingsAndRecovery) {
+    ASSERT_EQ(Config_DMM(0), 0);
+    std::string text;
+    ASSERT_EQ(Read(text), 0);
+    EXPECT_DOUBLE_EQ(point[0][0], 1.25);
+    EXPECT_EQ(text.size(), 11u);
+    // One garbled reply: the request goes out again and the next reply is read.
+    sim_->SetFault(QuiroFault::BadLrc, 1);
+    EXPECT_EQ(Read(text), 0);
+    EXPECT_DOUBLE_EQ(point[0][0], 1.25);
+    // Over range on automatic ranging: the range's full scale, flagged in the text.
+    sim_->SetOverRange(1);
+    EXPECT_EQ(Read(text), 0);
+    EXPECT_GT(point[0][0], 1.25);
+    EXPECT_EQ(text[9], '>');
+    sim_->SetOverRange(-1);
+    EXPECT_EQ(Read(text), 0);
+    EXPECT_LT(point[0][0], 0);
+}
+
+TEST_F(QuiroLayerTest, SilenceStopsTheRecordingAndUnconfigures) {
+    ASSERT_EQ(Config_DMM(0), 0);
+    Acq.configState = 2;
+    Acq.running = 1;
+    sim_->SetFault(QuiroFault::Silence);
+    std::string text;
+    EXPECT_EQ(Read(text), 20);
+    EXPECT_EQ(Acq.running, 0);
+    EXPECT_EQ(Acq.configState, 0);
+}
+
+TEST_F(QuiroLayerTest, ConnectionFailuresGiveTheirMessages) {
+    quiro_close(kPort);
+    struct Case {
+        const char* name;
+        QuiroFault fault;
+        int model;
+        int message;
+    } cases[] = {
+        {"silence", QuiroFault::Silence, 0, 20},
+        {"bad LRC", QuiroFault::BadLrc, 0, 20},
+        {"exception", QuiroFault::Exception, 0, 20},
+        {"unknown model", QuiroFault::None, 0x4242, 20},
+        {"answering", QuiroFault::None, 0, 0},
+    };
+    for (const auto& c : cases) {
+        sim_->ClearFaults();
+        sim_->SetFault(c.fault);
+        sim_->SetModelCode(c.model ? c.model : QuiroFirstModelCode());
+        EXPECT_EQ(Init_DMM(kPort, 200, 0), c.message) << c.name;
+        quiro_close(kPort);
+    }
+    EXPECT_EQ(Init_DMM(0, 200, 0), 21);     // no such port number
+    SetBridges(std::make_shared<NoBridges>());
+    EXPECT_EQ(Init_DMM(1500, 200, 0), 21);  // USB flag without any bridge: 1500 is no port
+    SetBridges(nullptr);
+    MapSerialPort(kPort + 1, sim_->DevicePath());
+    ASSERT_EQ(OpenComConfig(kPort + 1, "", 9600, 0, 8, 1, 5000, 512), 0);  // another channel holds it
+    EXPECT_EQ(Init_DMM(kPort, 200, 0), 19);
+    CloseCom(kPort + 1);
+}
+
+TEST_F(QuiroLayerTest, MemoryCatalogueAndImport) {
+    std::vector<double> values(3000);
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = 0.001 * static_cast<double>(i);
+    sim_->AddRecording(1230681600, 2, quiro::kFnVoltage, 1, 0, values, 0, 3);
+    const int second = sim_->AddRecording(1230681600 + 86400, 5, quiro::kFnTemperature, 1, 1, {21.5, 22.0}, 0, 1);
+    std::vector<CatalogueLine> lines;
+    ASSERT_EQ(Store_DMM(kPort, lines), 0);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].text.substr(0, 30), "MEM0 31-12-2008 00:00:00 3000 ");
+    EXPECT_EQ(lines[1].entry, second);
+    EXPECT_EQ(lines[1].text.substr(31, 3), "\xB0" "F ");
+
+    // Channel 0's window shows the imported curve, zoomed out until it spans the recording.
+    FenPrinc.graphTemplate = ui::LoadPanel(FenPrinc.main, "kelta.uir", uir::GRAPH);
+    Ouvrir_graphe();
+    Mesure[0].window = 2;
+    ASSERT_EQ(ImportStore_DMM(kPort, 0), 0);
+    EXPECT_EQ(Acq.nbPoints, 3000);
+    EXPECT_EQ(Acq.interval, 2);
+    EXPECT_EQ(ui::GetPlotPointCount(Info[2].panel, uir::GRAPH_GRAPH, Mesure[0].plot), 3000);
+    EXPECT_EQ(Info[2].zoomLevel, 3);  // a span of 3000 ticks
+    int rows = 0;
+    ui::GetNumListItems(Info[0].panel, uir::DATA_LIST, rows);
+    EXPECT_EQ(rows, 3000);
+    EXPECT_NEAR(point[0][2999], 2.999, 1e-9);
+    EXPECT_EQ(ptx[2999], 2999);
+    EXPECT_EQ(ProgressLast(), 100);
+    EXPECT_EQ(sim_->RegisterValue(0x9176), 0);  // transfer mode off again
+}
+
+TEST_F(QuiroLayerTest, AFailedTransferClearsTheRecordingAndSaysSo) {
+    std::vector<double> values(3000, 1.0);
+    sim_->AddRecording(1230681600, 1, quiro::kFnVoltage, 1, 0, values, 0, 3);
+    std::vector<CatalogueLine> lines;
+    ASSERT_EQ(Store_DMM(kPort, lines), 0);
+    sim_->SetFault(QuiroFault::Silence, QuiroSim::kForever, 10);
+    EXPECT_LT(ImportStore_DMM(kPort, 0), 0);
+    EXPECT_EQ(Acq.nbPoints, 0);
+    int rows = -1;
+    ui::GetNumListItems(Info[0].panel, uir::DATA_LIST, rows);
+    EXPECT_EQ(rows, 0);
+    ASSERT_FALSE(responder_->log().empty());
+    EXPECT_NE(responder_->log().back().text.find("Time Out"), std::string::npos);
+}
+
+// ---- varel ------------------------------------------------------------------------------------
+
+class VarelLayerTest : public LayerTest {
+protected:
+    void SetUp() override {
+        LayerTest::SetUp();
+        SetDelayScale(0.2);  // the pause after each command lets the instrument read it
+        sim_ = &Plug(std::make_unique<VarelSim>());
+        sim_->SetWaveform(Constant(1.5));
+        Channel(100, 0, 0, 0);
+        ASSERT_EQ(Init_DMM(kPort, 100, 0), 0);
+    }
+    VarelSim* sim_ = nullptr;
+};
+
+TEST_F(VarelLayerTest, SetUpCommandsAndReadings) {
+    struct Case {
+        int type, range, mode;
+        std::vector<std::string> commands;
+        int code;
+    } cases[] = {
+        {0, 3, 1, {"FUNC \"VOLT\"", "INP:COUP AC", "RANG 10.000000", "SENS:SEC 0"}, 1},
+        {3, 0, 0, {"FUNC \"RES\"", "RANG:AUTO 1"}, 17},
+        {5, 0, 0, {"MENU:DBM:IMP 600", "FUNC \"VOLT\"", "INP:COUP DC", "RANG:AUTO 1", "SENS:SEC 3"}, 13},
+        {7, 0, 0, {"FUNC \"DIOD\""}, 5},
+    };
+    for (const auto& c : cases) {
+        Channel(100, c.type, c.range, c.mode);
+        Mesure[0].refOhm = 600;
+        sim_->ClearLog();
+        ASSERT_EQ(Config_DMM(0), 0) << c.type;
+        EXPECT_EQ(sim_->Commands(), c.commands) << c.type;
+        EXPECT_EQ(Mesure[0].measCode, c.code);
+    }
+    Channel(100, 9, 0, 0);
+    EXPECT_EQ(Config_DMM(0), 22);  // duty cycle: not on this family
+
+    Channel(100, 0, 0, 0);
+    ASSERT_EQ(Config_DMM(0), 0);
+    std::string text;
+    ASSERT_EQ(Meas_DMM(0, text), 0);
+    EXPECT_DOUBLE_EQ(point[0][0], 1.5);
+    EXPECT_EQ(text.substr(0, 8), varel_smeasure1.substr(0, 8));
+    // dBm readings come from the third value.
+    Channel(100, 5, 0, 0);
+    ASSERT_EQ(Config_DMM(0), 0);
+    ASSERT_EQ(Meas_DMM(0, text), 0);
+    EXPECT_EQ(text.substr(0, 8), varel_smeasure3.substr(0, 8));
+}
+
+TEST_F(VarelLayerTest, AnInstrumentThatFallsSilentStopsTheRecording) {
+    ASSERT_EQ(Config_DMM(0), 0);
+    Acq.running = 1;
+    Acq.configState = 2;
+    sim_->SetFault(VarelFault::Silence);
+    std::string text;
+    EXPECT_EQ(Meas_DMM(0, text), 20);
+    EXPECT_EQ(Acq.running, 0);
+    EXPECT_EQ(Acq.configState, 0);
+    varel_close(kPort);
+    sim_->SetIdentification("OTHER MAKER, XY-1, 42");
+    sim_->ClearFaults();
+    EXPECT_EQ(Init_DMM(kPort, 100, 0), 20);
+}
+
+TEST_F(VarelLayerTest, MemoryWithThreeValuesPerSample) {
+    VarelRecording rec;
+    rec.day = 5, rec.month = 3, rec.year = 2009;
+    rec.interval = 2;
+    rec.type = 13;  // Vac with the second and third values of pair 3
+    for (int i = 0; i < 2000; ++i) {
+        rec.values1.push_back(1.0 + 0.001 * i);
+        rec.values2.push_back(600);
+        rec.values3.push_back(2.0);
+    }
+    sim_->AddRecording(rec);
+    std::vector<CatalogueLine> lines;
+    ASSERT_EQ(Store_DMM(kPort, lines), 0);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].text.find("05-03-2009"), std::string::npos);
+    EXPECT_NE(lines[0].text.find("Vac & Ohm & dBm"), std::string::npos);
+    EXPECT_EQ(Store[0].points, 2000);
+    ASSERT_EQ(ImportStore_DMM(kPort, 0), 0);
+    EXPECT_EQ(Acq.nbPoints, 2000);
+    EXPECT_NEAR(point[0][1999], 2.999, 1e-9);
+    EXPECT_NEAR(point[2][5], 2.0, 1e-9);
+    EXPECT_EQ(ProgressLast(), 100);
+}
+
+// ---- ostra ------------------------------------------------------------------------------------
+
+class OstraLayerTest : public LayerTest {
+protected:
+    void SetUp() override {
+        LayerTest::SetUp();
+        OstraSimOptions o;
+        o.type = 1;
+        o.position = 0;  // resistance
+        o.waveform = Constant(4.7);
+        sim_ = &Plug(std::make_unique<OstraSim>(o));
+        Channel(1, 3, 0, 0);
+        ASSERT_EQ(Init_DMM(kPort, 1, 0), 0);
+    }
+    int Read(std::string& text) {
+        ostra_write_data(kPort, "30\r", 3);
+        return Meas_DMM(0, text);
+    }
+    OstraSim* sim_ = nullptr;
+};
+
+TEST_F(OstraLayerTest, SetUpReadAndTheSwitchTurnedDuringARecording) {
+    ASSERT_EQ(Config_DMM(0), 0);
+    EXPECT_EQ(Mesure[0].measCode, 17);
+    EXPECT_EQ(Mesure[0].family, 1);  // the instrument type from now on
+    std::string text;
+    ASSERT_EQ(Read(text), 0);
+    EXPECT_NEAR(point[0][0], 4700, 1.0);
+    EXPECT_EQ(text[7], 'k');
+
+    Acq.running = 1;
+    Acq.configState = 2;
+    sim_->SetPosition(6);  // the user turns the switch to volts
+    EXPECT_EQ(Read(text), 6);
+    EXPECT_EQ(Acq.running, 0);
+    EXPECT_EQ(Acq.configState, 0);
+}
+
+TEST_F(OstraLayerTest, SetUpRefusalsGiveTheirMessages) {
+    struct Case {
+        int type, range, mode, message;
+    } cases[] = {
+        {0, 0, 0, 6},   // volts with the switch on resistance
+        {8, 0, 0, 6},   // temperature with the switch elsewhere
+        {4, 0, 0, 22},  // resistive power: not on this type
+        {8, 0, 2, 22},  // kelvin: never on this family
+        {3, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        Channel(1, c.type, c.range, c.mode);
+        EXPECT_EQ(Config_DMM(0), c.message) << c.type << " " << c.mode;
+    }
+    sim_->SetFault(OstraFault::Nak);
+    Channel(1, 3, 0, 0);
+    EXPECT_EQ(Config_DMM(0), 27);  // the range message is refused
+}
+
+}  // namespace
+}  // namespace kelta
