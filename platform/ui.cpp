@@ -379,6 +379,12 @@ void BindControl(PanelRec& p, int id, QObject* o) {
         v->setUniformItemSizes(true);
         v->setSelectionMode(QAbstractItemView::SingleSelection);
         v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        // The selected row is the one the program points at (the newest reading, the
+        // cursor's row): it stays as visible when the list does not have the focus.
+        QPalette pal = v->palette();
+        for (auto role : {QPalette::Highlight, QPalette::HighlightedText})
+            pal.setColor(QPalette::Inactive, role, pal.color(QPalette::Active, role));
+        v->setPalette(pal);
         QObject::connect(v, &QListView::clicked, v, [panel, id] { DispatchCommit(panel, id); });
         QObject::connect(v, &QListView::activated, v, [panel, id] { DispatchCommit(panel, id); });
     } else if (auto* le = qobject_cast<QLineEdit*>(o)) {
