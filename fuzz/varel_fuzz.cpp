@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "instrument/prefix.h"
 #include "instrument/varel/varel_protocol.h"
 
 namespace {
@@ -20,18 +21,6 @@ void Check(bool condition) {
     if (!condition) std::abort();
 }
 
-// The instrument layer's prefix multipliers (the target links the driver's pure part only).
-double Prefix(char c) {
-    switch (static_cast<unsigned char>(c)) {
-        case 'G': return 1e9;
-        case 'M': return 1e6;
-        case 'k': return 1e3;
-        case 'm': return 1e-3;
-        case 0xB5: return 1e-6;
-        case 'n': return 1e-9;
-        default: return 1.0;
-    }
-}
 
 std::size_t TextLength(std::string_view s) {
     const auto nul = s.find('\0');
@@ -39,7 +28,7 @@ std::size_t TextLength(std::string_view s) {
 }
 
 void CheckReading(std::string_view reply, std::string_view previous) {
-    const Reading r = ParseReading(reply, previous, &Prefix);
+    const Reading r = ParseReading(reply, previous, &kelta::CoeffMesure);
     Check(r.result == 0 || r.result == kNoReply || r.result == kOverRange || r.result == kUnderRange);
     if (r.result == kNoReply) return;
     const std::size_t length = std::min<std::size_t>(TextLength(reply), kReadingBuffer - 1);
@@ -54,7 +43,7 @@ void CheckReading(std::string_view reply, std::string_view previous) {
 }
 
 void CheckRecord(std::string_view line, bool three) {
-    const RecordRow r = ParseRecordLine(line, three, &Prefix);
+    const RecordRow r = ParseRecordLine(line, three, &kelta::CoeffMesure);
     const std::size_t length = TextLength(line);
     Check(r.ok == (length >= (three ? kRecordThirdEnd : kRecordMainEnd)));
     if (!r.ok) return;

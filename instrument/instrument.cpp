@@ -363,18 +363,6 @@ void StopAcquisition() {
 
 }  // namespace
 
-double CoeffMesure(char prefix) {
-    switch (static_cast<unsigned char>(prefix)) {
-        case 'G': return 1e9;
-        case 'M': return 1e6;
-        case 'k': return 1e3;
-        case 'm': return 1e-3;
-        case 0xB5: return 1e-6;
-        case 'n': return 1e-9;
-        default: return 1.0;
-    }
-}
-
 int InitResultMessage(int result) {
     switch (result) {
         case 0: return 0;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "acquisition/records.h"
+#include "instrument/prefix.h"
 
 namespace kelta {
 
@@ -38,8 +39,6 @@ int Config_DMM(int ch);
 int Meas_DMM(int ch, std::string& text);
 // Value stored for an over-range reading (result 303 or 305) of channel ch.
 double Max_gamme(int ch, int result);
-// Multiplier of a unit-prefix letter ("k" 1e3, 0xB5 1e-6, ...); 1.0 for any other byte.
-double CoeffMesure(char prefix);
 
 // The entry factor of channel record m applied to v; result becomes 305 when v lies outside
 // the function's domain (logarithm of v <= 0, square root below -c).

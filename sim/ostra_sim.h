@@ -37,7 +37,7 @@
 #include <vector>
 
 #include "sim/pty_instrument.h"
-#include "sim/quiro_sim.h"  // Waveform
+#include "sim/waveform.h"
 
 namespace kelta::sim {
 

@@ -29,18 +29,9 @@
 
 #include "instrument/quiro/quiro_protocol.h"
 #include "sim/pty_instrument.h"
+#include "sim/waveform.h"
 
 namespace kelta::sim {
-
-enum class Wave { Sine, Ramp, Constant };
-
-struct Waveform {
-    Wave wave = Wave::Sine;
-    double amplitude = 1.0;  // sine: peak; ramp: rise over one period; constant: unused
-    double offset = 0.0;     // added to every value (the value itself for Constant)
-    double noise = 0.0;      // uniform noise of at most this much either way
-    double period = 10.0;    // seconds
-};
 
 // Faults that change the next replies (or every reply until cleared).
 enum class QuiroFault {

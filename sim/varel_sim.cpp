@@ -283,15 +283,7 @@ std::string VarelSim::RecordLine(int sample, const VarelRecording& r) {
 
 double VarelSim::WaveValue() {
     const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0_).count();
-    const double period = wave_.period > 0 ? wave_.period : 1.0;
-    double x = wave_.offset;
-    switch (wave_.wave) {
-        case Wave::Sine: x += wave_.amplitude * std::sin(2 * std::numbers::pi * t / period); break;
-        case Wave::Ramp: x += wave_.amplitude * (t / period - std::floor(t / period)); break;
-        case Wave::Constant: break;
-    }
-    if (wave_.noise > 0) x += std::uniform_real_distribution<double>(-wave_.noise, wave_.noise)(rng_);
-    return x;
+    return WaveformValue(wave_, t, rng_);
 }
 
 std::string VarelSim::MainField(double x) {
