@@ -19,7 +19,7 @@ struct PopupRequest {
     std::vector<std::string> buttons;  // Generic: button texts, 1..3
     int enterButton = 1;               // Generic: button taken by Enter (from 1)
     int escapeButton = 0;              // Generic: button taken by Escape (0 none)
-    std::string fileSpec;              // FileSelect: default specification ("*.dat")
+    std::string fileSpec;              // FileSelect: default file pattern ("*.dat")
     std::string typeList;              // FileSelect: "*.dat;*.mem"
     bool allowCancel = true;
     bool allowMakeDir = false;
