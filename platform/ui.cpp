@@ -1233,6 +1233,15 @@ int SetActiveCtrl(int panel, int control) {
     return 0;
 }
 
+int ResetTimer(int panel, int control) {
+    CtrlRec* c = Ctrl(panel, control);
+    if (!c) return Panel(panel) ? kUiBadControl : kUiBadPanel;
+    auto* t = dynamic_cast<TimerWidget*>(c->object.data());
+    if (!t) return kUiBadValue;
+    if (t->timer.isActive()) t->timer.start();
+    return 0;
+}
+
 int SimulateCommit(int panel, int control) {
     if (!Ctrl(panel, control)) return Panel(panel) ? kUiBadControl : kUiBadPanel;
     DispatchCommit(panel, control);

@@ -144,6 +144,8 @@ int GetCtrlAttribute(int panel, int control, int attr, int& value);
 int GetCtrlAttribute(int panel, int control, int attr, double& value);
 int GetCtrlAttribute(int panel, int control, int attr, std::string& value);
 int SetActiveCtrl(int panel, int control);
+// Starts a timer control's period afresh (its next tick one full period from now).
+int ResetTimer(int panel, int control);
 
 // Calls the control's callback with EVENT_COMMIT as the event loop would after a click.
 int SimulateCommit(int panel, int control);

@@ -231,6 +231,10 @@ TEST_F(UiTest, TimersTickThroughTheEventLoopAndNeverInsideAnotherCallback) {
     SimulateCommit(main, MAIN_TRIGGER_TIMER);  // runs SlowCallback as a dispatched callback
     EXPECT_EQ(g_nested, 0);
     EXPECT_GE(g_ticks, 1);
+    EXPECT_EQ(ResetTimer(main, MAIN_TIMER), 0);  // restarts the period, stays enabled
+    GetCtrlAttribute(main, MAIN_TIMER, ATTR_ENABLED, on);
+    EXPECT_EQ(on, 1);
+    EXPECT_EQ(ResetTimer(main, MAIN_AREA), kUiBadValue);
     SetCtrlAttribute(main, MAIN_TIMER, ATTR_ENABLED, 0);
     GetCtrlAttribute(main, MAIN_TIMER, ATTR_ENABLED, on);
     EXPECT_EQ(on, 0);
