@@ -28,9 +28,6 @@ using namespace uir;
 
 std::function<void(const std::string&)> g_rowListener;
 
-constexpr int kLcdValue[4] = {LCD_VALUE1, LCD_VALUE2, LCD_VALUE3, LCD_VALUE4};
-constexpr int kLcdUnit[4] = {LCD_UNIT1, LCD_UNIT2, LCD_UNIT3, LCD_UNIT4};
-
 // Menu items that must wait for the end of a recording: they start, load or reconfigure.
 constexpr int kLockedItems[] = {MENU_FILE_NEW,      MENU_FILE_OPEN,      MENU_FILE_SAVE,       MENU_FILE_IMPORT,
                                 MENU_FILE_PRINT,    MENU_FILE_EXIT,      MENU_SETUP_COMM,      MENU_SETUP_MEASURE,

@@ -50,25 +50,8 @@ class Reader {
 public:
     explicit Reader(std::string_view t) : t_(t) {}
 
-    bool Int(int& v) {
-        if (!SkipBlanks()) return Fail();
-        std::size_t p = pos_;
-        if (p < t_.size() && t_[p] == '+') ++p;
-        const auto r = std::from_chars(t_.data() + p, t_.data() + t_.size(), v);
-        if (r.ec != std::errc()) return Fail();
-        pos_ = static_cast<std::size_t>(r.ptr - t_.data());
-        return true;
-    }
-
-    bool Real(double& v) {
-        if (!SkipBlanks()) return Fail();
-        std::size_t p = pos_;
-        if (p < t_.size() && t_[p] == '+') ++p;
-        const auto r = std::from_chars(t_.data() + p, t_.data() + t_.size(), v);
-        if (r.ec != std::errc()) return Fail();
-        pos_ = static_cast<std::size_t>(r.ptr - t_.data());
-        return true;
-    }
+    bool Int(int& v) { return Number(v); }
+    bool Real(double& v) { return Number(v); }
 
     // After a number: the rest of its line (blanks) and the line end.
     void EndLine() {
@@ -109,6 +92,17 @@ public:
     bool failed() const { return failed_; }
 
 private:
+    // A number after blanks and line ends; a leading '+' is allowed.
+    template <typename T>
+    bool Number(T& v) {
+        if (!SkipBlanks()) return Fail();
+        std::size_t p = pos_;
+        if (p < t_.size() && t_[p] == '+') ++p;
+        const auto r = std::from_chars(t_.data() + p, t_.data() + t_.size(), v);
+        if (r.ec != std::errc()) return Fail();
+        pos_ = static_cast<std::size_t>(r.ptr - t_.data());
+        return true;
+    }
     bool SkipBlanks() {
         if (failed_) return false;
         while (pos_ < t_.size() && (t_[pos_] == ' ' || t_[pos_] == '\t' || t_[pos_] == '\r' || t_[pos_] == '\n'))

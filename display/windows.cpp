@@ -19,9 +19,9 @@ std::array<int, 10> top{}, left{}, haut{}, larg{};
 
 namespace {
 
-constexpr int kLcdValue[4] = {uir::LCD_VALUE1, uir::LCD_VALUE2, uir::LCD_VALUE3, uir::LCD_VALUE4};
-constexpr int kLcdUnit[4] = {uir::LCD_UNIT1, uir::LCD_UNIT2, uir::LCD_UNIT3, uir::LCD_UNIT4};
-constexpr int kLcdCaption[4] = {uir::LCD_CAPTION1, uir::LCD_CAPTION2, uir::LCD_CAPTION3, uir::LCD_CAPTION4};
+using uir::kLcdCaption;
+using uir::kLcdUnit;
+using uir::kLcdValue;
 
 WindowRecord& W(int w) { return Info[static_cast<std::size_t>(w)]; }
 
@@ -41,11 +41,6 @@ void ResetRecord(WindowRecord& r) {
     r.texts[0].text = "Min";
     r.texts[1].text = "Max";
     for (int i = 2; i < 5; ++i) r.texts[static_cast<std::size_t>(i)].text = tr::T(tr::texte);
-}
-
-template <std::size_t N>
-const char* Entry(const std::array<const char*, N>& table, long index) {
-    return index >= 0 && static_cast<std::size_t>(index) < N ? table[static_cast<std::size_t>(index)] : "";
 }
 
 // Puts every window in place with the given geometry function, then makes the last one current.
@@ -283,24 +278,24 @@ std::string ChannelUnitText(int ch) {
     if (m.fromFile == 1) {
         const int code = Acq.memType;
         if (Mesure[0].family == 200) {
-            if (ch == 0) return Entry(tr::typStore, (code >> 24) & 0xFF);
-            if ((code & 0xFFFFFF) != 0) return Entry(tr::typStor3, (code >> (8 * (3 - ch))) & 0xFF);
+            if (ch == 0) return tr::At(tr::typStore, (code >> 24) & 0xFF);
+            if ((code & 0xFFFFFF) != 0) return tr::At(tr::typStor3, (code >> (8 * (3 - ch))) & 0xFF);
             return m.unit;
         }
-        if (ch == 0) return Entry(tr::typStore, code / 10);
-        if (ch == 1) return Entry(tr::typStor2, 2 * (code % 10));
-        if (ch == 2) return Entry(tr::typStor2, 2 * (code % 10) + 1);
+        if (ch == 0) return tr::At(tr::typStore, code / 10);
+        if (ch == 1) return tr::At(tr::typStor2, 2 * (code % 10));
+        if (ch == 2) return tr::At(tr::typStor2, 2 * (code % 10) + 1);
         return m.unit;
     }
     if (m.factorKind != 0) return m.unit;  // the unit typed with the entry factor
     const int t = m.measType;
-    if (t == 0 || t == 1) return std::string(Entry(tr::typ, t)) + Entry(tr::mod, m.mode);
-    if (t == 8) return m.mode == 2 ? " K" : std::string(Entry(tr::typ, 8)) + (m.mode == 1 ? "F" : "C");
+    if (t == 0 || t == 1) return std::string(tr::At(tr::typ, t)) + tr::At(tr::mod, m.mode);
+    if (t == 8) return m.mode == 2 ? " K" : std::string(tr::At(tr::typ, 8)) + (m.mode == 1 ? "F" : "C");
     if (t == 4 && m.family == 100) return "W";
     if (t == 5 && m.family == 100) return "dBm";
     if (t == 9 && m.family == 200) return "VA";
     if (t == 4 && m.family == 200) return "W";
-    return Entry(tr::typ, t);
+    return tr::At(tr::typ, t);
 }
 
 std::string DataListHeader() {

@@ -11,8 +11,8 @@
 namespace kelta {
 namespace {
 
-constexpr int kLcdValue[4] = {uir::LCD_VALUE1, uir::LCD_VALUE2, uir::LCD_VALUE3, uir::LCD_VALUE4};
-constexpr int kLcdUnit[4] = {uir::LCD_UNIT1, uir::LCD_UNIT2, uir::LCD_UNIT3, uir::LCD_UNIT4};
+using uir::kLcdUnit;
+using uir::kLcdValue;
 
 void ClearReadouts(const WindowRecord& w) {
     for (int id : w.readout)

@@ -21,11 +21,6 @@ namespace {
 
 constexpr int kTransferModeRegister = 0x9176;
 
-template <std::size_t N>
-const char* Entry(const std::array<const char*, N>& table, long index) {
-    return index >= 0 && static_cast<std::size_t>(index) < N ? table[static_cast<std::size_t>(index)] : "";
-}
-
 // "dd-mm-yyyy hh:mm:ss nnnn" of a catalogue entry.
 std::string DateTimeCount(const StoreRecord& s) {
     char buf[64];
@@ -95,8 +90,8 @@ std::vector<CatalogueLine> QuiroCatalogueLines() {
         if (s.type == -1) continue;
         char head[16];
         std::snprintf(head, sizeof head, "MEM%d ", k++);
-        std::string text = head + DateTimeCount(s) + "  " + Entry(tr::typStore, (s.type >> 24) & 0xFF);
-        for (int shift = 16; shift >= 0; shift -= 8) text += std::string("  ") + Entry(tr::typStor3, (s.type >> shift) & 0xFF);
+        std::string text = head + DateTimeCount(s) + "  " + tr::At(tr::typStore, (s.type >> 24) & 0xFF);
+        for (int shift = 16; shift >= 0; shift -= 8) text += std::string("  ") + tr::At(tr::typStor3, (s.type >> shift) & 0xFF);
         lines.push_back({text, e});
     }
     return lines;
@@ -119,9 +114,9 @@ int ParseVarelCatalogue(const std::string& text, std::vector<CatalogueLine>& lin
         const int entry = e++;  // the entry index is the recording's number on the instrument
         if (!ParseVarelLine(line, s)) continue;
         Store[static_cast<std::size_t>(entry)] = s;
-        std::string t = line.substr(0, 5) + DateTimeCount(s) + "  " + Entry(tr::typStore, s.type / 10);
+        std::string t = line.substr(0, 5) + DateTimeCount(s) + "  " + tr::At(tr::typStore, s.type / 10);
         const int k = s.type % 10;
-        if (k != 0) t += std::string(" & ") + Entry(tr::typStor2, 2 * k) + " & " + Entry(tr::typStor2, 2 * k + 1);
+        if (k != 0) t += std::string(" & ") + tr::At(tr::typStor2, 2 * k) + " & " + tr::At(tr::typStor2, 2 * k + 1);
         lines.push_back({t, entry});
     }
     return 0;

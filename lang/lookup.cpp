@@ -2,15 +2,6 @@
 #include "lang/translations.h"
 
 namespace kelta::tr {
-namespace {
-
-template <std::size_t N>
-const char* At(const std::array<const char*, N>& table, int index) {
-    return index >= 0 && static_cast<std::size_t>(index) < N ? table[static_cast<std::size_t>(index)] : "";
-}
-
-}  // namespace
-
 // A language index outside 0..4 (a hand-edited settings file) falls back to English rather
 // than reading past the five texts of an item.
 int Lang() { return langue >= 0 && langue < kLanguages ? langue : 1; }

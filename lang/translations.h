@@ -63,6 +63,13 @@ extern const std::array<const char*, 28> typStor3;  // secondary units of quiro 
 extern const std::array<const char*, 5> country;    // manual suffix by language
 
 // ---- look-ups -------------------------------------------------------------------------------
+// Entry index of a table, "" when index lies outside it (codes read from instruments and files
+// index these tables).
+template <std::size_t N>
+const char* At(const std::array<const char*, N>& table, long index) {
+    return index >= 0 && static_cast<std::size_t>(index) < N ? table[static_cast<std::size_t>(index)] : "";
+}
+
 // The language index used for look-ups: langue when it is 0..4, else English.
 int Lang();
 inline const char* T(const Item& item) { return item[static_cast<std::size_t>(Lang())]; }

@@ -147,6 +147,11 @@ enum ControlId : int {
     CONTROL_END
 };
 
+// The LCD window's texts of channel ch (0..3).
+inline constexpr int kLcdValue[4] = {LCD_VALUE1, LCD_VALUE2, LCD_VALUE3, LCD_VALUE4};
+inline constexpr int kLcdUnit[4] = {LCD_UNIT1, LCD_UNIT2, LCD_UNIT3, LCD_UNIT4};
+inline constexpr int kLcdCaption[4] = {LCD_CAPTION1, LCD_CAPTION2, LCD_CAPTION3, LCD_CAPTION4};
+
 struct PanelForm {
     int panel;
     const char* file;
