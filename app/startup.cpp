@@ -7,17 +7,16 @@
 #include <memory>
 #include <string>
 
-
 #include "acquisition/records.h"
 #include "acquisition/sampling.h"
 #include "app/demo.h"
+#include "app/options.h"
 #include "app/settings.h"
+#include "app/shutdown.h"
 #include "display/display_menu.h"
 #include "display/time_axis.h"
 #include "display/windows.h"
-#include "app/shutdown.h"
 #include "files/file_menu.h"
-#include "lang/options.h"
 #include "lang/translations.h"
 #include "platform/popups.h"
 #include "platform/system.h"
@@ -55,6 +54,9 @@ void FillSplash(int splash) {
 }  // namespace
 
 void RegisterCallbacks() {
+    InstallRecordingHooks();
+    InstallFileHooks();
+    SetExitCommand([] { Sortir(FenPrinc.main, ui::EVENT_CLOSE, nullptr, 0, 0); });
     ui::RegisterCallback("Sortir", Sortir);
     ui::RegisterCallback("Gestion_fichier", Gestion_fichier);
     ui::RegisterCallback("Gestion_options", Gestion_options);

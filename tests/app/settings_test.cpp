@@ -5,7 +5,7 @@
 #include <string>
 
 #include "acquisition/records.h"
-#include "lang/options.h"
+#include "app/options.h"
 #include "platform/system.h"
 #include "platform/ui.h"
 #include "resources/uir.h"

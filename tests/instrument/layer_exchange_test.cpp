@@ -13,6 +13,7 @@
 
 #include "acquisition/records.h"
 #include "acquisition/sampling.h"
+#include "files/file_menu.h"
 #include "display/progress.h"
 #include "display/windows.h"
 #include "instrument/instrument.h"
@@ -64,6 +65,8 @@ protected:
         FenPrinc.main = ui::LoadPanel(0, "kelta.uir", uir::MAIN);
         menu = ui::GetPanelMenuBar(FenPrinc.main);
         Info[0].panel = ui::LoadPanel(FenPrinc.main, "kelta.uir", uir::DATA);
+        InstallRecordingHooks();
+        InstallFileHooks();
         AllocChannelBuffer(0);
         AllocChannelBuffer(1);
         AllocChannelBuffer(2);

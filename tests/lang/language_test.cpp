@@ -7,7 +7,7 @@
 #include "app/startup.h"
 #include "files/toolbar.h"
 #include "lang/language.h"
-#include "lang/options.h"
+#include "app/options.h"
 #include "platform/system.h"
 #include "platform/text.h"
 #include "platform/ui.h"
