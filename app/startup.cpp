@@ -92,23 +92,9 @@ int StartUp() {
     Acq.nbPoints = 0;
     Acq.capacity = kPointCapacity;
 
-    FenPrinc.main = ui::LoadPanel(0, kUir, uir::MAIN);
-    ui::GetPanelAttribute(FenPrinc.main, ui::ATTR_BACKCOLOR, CouleurFond);
-    menu = ui::GetPanelMenuBar(FenPrinc.main);
-
-    FenPrinc.graphTemplate = ui::LoadPanel(FenPrinc.main, kUir, uir::GRAPH);
-    Info[0].panel = ui::LoadPanel(FenPrinc.main, kUir, uir::DATA);
-    Info[1].panel = ui::LoadPanel(FenPrinc.main, kUir, uir::LCD);
-
+    LoadMainWindow();
     rep_ini = JoinPath(directory, "kelta.ini");
     Charge_config();
-
-    ui::SetPanelAttribute(Info[0].panel, ui::ATTR_BACKCOLOR, CouleurFond);
-
-    Info[0].menuItem = ui::NewMenuItem(menu, uir::MENU_WINDOW, tr::T(tr::donnee), -1, Gestion_fenetre, nullptr);
-    Info[1].menuItem = ui::NewMenuItem(menu, uir::MENU_WINDOW, "LCD", -1, Gestion_fenetre, nullptr);
-    ui::SetMenuBarAttribute(menu, uir::MENU_FILE_STOP, ui::ATTR_DIMMED, 1);  // until a recording runs
-
     Maj_connexion();
     ui::SetPanelAttribute(FenPrinc.main, ui::ATTR_TITLE, titrePanel);
     ui::DisplayPanel(FenPrinc.main);

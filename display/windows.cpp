@@ -171,6 +171,27 @@ void Calcul_coordonnees_fenetre(int Wd, int H) {
 
 // ---- opening and closing ----------------------------------------------------------------------
 
+int LoadMainWindow() {
+    constexpr const char* kUir = "kelta.uir";
+    FenPrinc.main = ui::LoadPanel(0, kUir, uir::MAIN);
+    if (FenPrinc.main <= 0) {
+        const int error = FenPrinc.main;
+        FenPrinc.main = 0;
+        return error;
+    }
+    ui::GetPanelAttribute(FenPrinc.main, ui::ATTR_BACKCOLOR, CouleurFond);
+    menu = ui::GetPanelMenuBar(FenPrinc.main);
+    FenPrinc.graphTemplate = ui::LoadPanel(FenPrinc.main, kUir, uir::GRAPH);
+    Info[0].panel = ui::LoadPanel(FenPrinc.main, kUir, uir::DATA);
+    Info[1].panel = ui::LoadPanel(FenPrinc.main, kUir, uir::LCD);
+    ui::SetPanelAttribute(Info[0].panel, ui::ATTR_BACKCOLOR, CouleurFond);
+    // The data window's entry is named again by every language change.
+    Info[0].menuItem = ui::NewMenuItem(menu, uir::MENU_WINDOW, tr::T(tr::donnee), -1, Gestion_fenetre, nullptr);
+    Info[1].menuItem = ui::NewMenuItem(menu, uir::MENU_WINDOW, "LCD", -1, Gestion_fenetre, nullptr);
+    ui::SetMenuBarAttribute(menu, uir::MENU_FILE_STOP, ui::ATTR_DIMMED, 1);
+    return 0;
+}
+
 void Ouvrir_graphe() {
     const int n = nbPanel;
     if (n >= kWindows || FenPrinc.graphTemplate <= 0) return;  // callers check the table first

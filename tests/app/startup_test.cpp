@@ -11,7 +11,7 @@
 #include "platform/system.h"
 #include "platform/ui.h"
 #include "resources/uir.h"
-#include "tests/support/fixtures.h"
+#include "tests/support/program.h"
 
 namespace kelta {
 namespace {

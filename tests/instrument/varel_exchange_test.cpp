@@ -20,7 +20,7 @@
 #include "platform/ui.h"
 #include "resources/uir.h"
 #include "sim/varel_sim.h"
-#include "tests/support/fixtures.h"
+#include "tests/support/program.h"
 #include "tests/support/import_capture.h"
 
 namespace kelta {

@@ -12,7 +12,7 @@
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "resources/uir.h"
-#include "tests/support/fixtures.h"
+#include "tests/support/program.h"
 
 namespace kelta {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "instrument/instrument.h"
+#include "protocol/prefix.h"
 #include "instrument/varel/varel_protocol.h"
 
 namespace kelta::varel {
