@@ -1,9 +1,7 @@
 #include "app/settings.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <vector>
 
 #include "lang/messages.h"
 #include "app/options.h"
@@ -21,12 +19,6 @@ int MainPanel() { return FenPrinc.main; }
 
 void SetCheck(int item, int on) {
     if (menu > 0) ui::SetMenuBarAttribute(menu, item, ui::ATTR_CHECKED, on);
-}
-
-int GetCheck(int item) {
-    int v = 0;
-    if (menu > 0) ui::GetMenuBarAttribute(menu, item, ui::ATTR_CHECKED, v);
-    return v;
 }
 
 void ApplyToRecords(const SettingsData& d) {
@@ -95,6 +87,21 @@ void Sauvegarde_Ini(std::FILE* f) {
 
 bool WriteSettingsFile() { return WriteFileAtomically(rep_ini, FormatSettings(CollectSettings())); }
 
+void FitPlacement(int& top, int& left, int& height, int& width, const ui::ScreenArea& area) {
+    const auto fit = [](int& size, int smallest, int room, int fallback) {
+        if (size < smallest || size > room) size = std::min(fallback, room);
+    };
+    fit(height, kMinMainHeight, area.height, kZoomedHeight);
+    fit(width, kMinMainWidth, area.width, kZoomedWidth);
+    // Computed in 64 bits: a damaged file may hold any int.
+    const auto within = [](int& at, int size, int start, int room) {
+        const long long last = static_cast<long long>(start) + room - size;
+        at = static_cast<int>(std::clamp<long long>(at, start, std::max<long long>(start, last)));
+    };
+    within(top, height, area.top, area.height);
+    within(left, width, area.left, area.width);
+}
+
 void Valeur_par_defaut() {
     SettingsData d;          // every stored value at its default
     d.channels[0].port = 1;  // a quiro instrument on the first serial port
@@ -120,9 +127,10 @@ void Charge_config() {
         WriteSettingsFile();
     }
 
-    // Main window placement.
+    // Main window placement, on the screens whatever the file says.
     const int main = MainPanel();
     if (main > 0) {
+        if (ui::ScreenArea area; ui::GetScreenArea(area)) FitPlacement(d.top, d.left, d.height, d.width, area);
         if (d.zoom == 0) {
             ui::SetPanelAttribute(main, ui::ATTR_TOP, d.top);
             ui::SetPanelAttribute(main, ui::ATTR_LEFT, d.left);

@@ -5,11 +5,19 @@
 #include <cstdio>
 
 #include "model/settings_file.h"
+#include "platform/screen.h"
 
 namespace kelta {
 
 // Placement written for a zoomed (maximised or minimised) main window.
 inline constexpr int kZoomedTop = 30, kZoomedLeft = 10, kZoomedHeight = 600, kZoomedWidth = 800;
+// The smallest main window a placement may give.
+inline constexpr int kMinMainHeight = 200, kMinMainWidth = 300;
+
+// Brings a main-window placement read from the file onto the screens' area: a size outside
+// [the smallest main window, the area] becomes the default size (cut to the area), and the
+// window is moved so that it lies wholly within the area.
+void FitPlacement(int& top, int& left, int& height, int& width, const ui::ScreenArea& area);
 
 // The data model and main window as the file would hold them now.
 SettingsData CollectSettings();

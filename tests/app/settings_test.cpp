@@ -6,6 +6,7 @@
 
 #include "acquisition/records.h"
 #include "app/options.h"
+#include "platform/screen.h"
 #include "platform/system.h"
 #include "platform/ui.h"
 #include "resources/uir.h"
@@ -120,6 +121,66 @@ TEST_F(LoadTest, AGoodFileIsAppliedToRecordsMenusAndWindow) {
     const auto at = [&](int id) { return std::find(items.begin(), items.end(), id) - items.begin(); };
     EXPECT_EQ(at(fichierMenu[0]) + 1, at(fichierMenu[3]));
     EXPECT_EQ(at(fichierMenu[3]) + 1, at(uir::MENU_FILE_RECENT_END));
+}
+
+// A damaged placement must never keep the program from starting: it comes back on the screen
+// at a sane size.
+TEST(SettingsPlacement, PlacementsComeBackOnTheScreen) {
+    const ui::ScreenArea area{20, 0, 1000, 1600};  // top, left, height, width
+    struct Case {
+        const char* name;
+        int top, left, height, width;
+        int wantTop, wantLeft, wantHeight, wantWidth;
+    } cases[] = {
+        {"on the screen", 40, 50, 700, 900, 40, 50, 700, 900},
+        {"the whole area", 20, 0, 1000, 1600, 20, 0, 1000, 1600},
+        {"a huge width", 40, 50, 700, 2147483647, 40, 50, 700, 800},
+        {"a huge height", 40, 50, 2147483647, 900, 40, 50, 600, 900},
+        {"no size", 40, 50, 0, -5, 40, 50, 600, 800},
+        {"too small to use", 40, 50, 10, 10, 40, 50, 600, 800},
+        {"far right and below", 5000, 9000, 700, 900, 320, 700, 700, 900},
+        {"above and left", -300, -2147483647 - 1, 700, 900, 20, 0, 700, 900},
+        {"extreme corner", 2147483647, 2147483647, 700, 900, 320, 700, 700, 900},
+        {"partly off the right edge", 40, 1000, 700, 900, 40, 700, 700, 900},
+    };
+    for (const auto& c : cases) {
+        int top = c.top, left = c.left, height = c.height, width = c.width;
+        FitPlacement(top, left, height, width, area);
+        EXPECT_EQ(top, c.wantTop) << c.name;
+        EXPECT_EQ(left, c.wantLeft) << c.name;
+        EXPECT_EQ(height, c.wantHeight) << c.name;
+        EXPECT_EQ(width, c.wantWidth) << c.name;
+    }
+    // A screen smaller than the default size gets the whole screen.
+    int top = 0, left = 0, height = 99999, width = 99999;
+    FitPlacement(top, left, height, width, ui::ScreenArea{0, 0, 480, 640});
+    EXPECT_EQ(height, 480);
+    EXPECT_EQ(width, 640);
+}
+
+TEST_F(LoadTest, ADamagedPlacementStartsOnTheScreenAndKeepsTheOtherSettings) {
+    std::string text = ReadFile(test::Fixture("settings/known.ini"));
+    const std::string placement = "\n40\n50\n700\n900\n";
+    text.replace(text.find(placement), placement.size(), "\n-2147483648\n2147483647\n2147483647\n2147483647\n");
+    WriteFile(rep_ini, text);
+    Charge_config();
+    EXPECT_EQ(responder_->log().size(), 0u);  // the file is not damaged otherwise
+    ui::ScreenArea area;
+    ASSERT_TRUE(ui::GetScreenArea(area));
+    int top = 0, left = 0, height = 0, width = 0;
+    ui::GetPanelAttribute(FenPrinc.main, ui::ATTR_TOP, top);
+    ui::GetPanelAttribute(FenPrinc.main, ui::ATTR_LEFT, left);
+    ui::GetPanelAttribute(FenPrinc.main, ui::ATTR_HEIGHT, height);
+    ui::GetPanelAttribute(FenPrinc.main, ui::ATTR_WIDTH, width);
+    EXPECT_GE(top, area.top);
+    EXPECT_GE(left, area.left);
+    EXPECT_LE(static_cast<long long>(top) + height, static_cast<long long>(area.top) + area.height);
+    EXPECT_LE(static_cast<long long>(left) + width, static_cast<long long>(area.left) + area.width);
+    EXPECT_GE(height, std::min(kMinMainHeight, area.height));
+    EXPECT_GE(width, std::min(kMinMainWidth, area.width));
+    EXPECT_EQ(langue, 2);
+    EXPECT_EQ(Acq.interval, 2);
+    EXPECT_EQ(Mesure[0].port, 1003);
 }
 
 TEST_F(LoadTest, TriggerStateFollowsTheChannelsInOrder) {
