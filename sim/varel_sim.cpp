@@ -18,6 +18,7 @@ using namespace varel;
 constexpr std::size_t kMaxPending = 4096;   // bytes kept while waiting for a CR
 constexpr std::size_t kMaxErrors = 10;
 constexpr std::size_t kLongReply = 200;
+constexpr int kTransferBlock = 64;           // record lines per write of a memory transfer
 constexpr double kOverRangeFactor = 1.2;
 constexpr char kMicro = static_cast<char>(0xB5);
 
@@ -432,10 +433,7 @@ void VarelSim::HandleLine(const std::string& raw, std::vector<Outgoing>& out) {
         }
         const VarelRecording& r = memory_[static_cast<std::size_t>(n)];
         const int samples = cutRecords_ >= 0 ? std::min(cutRecords_, r.Samples()) : r.Samples();
-        std::string text;
-        text.reserve(static_cast<std::size_t>(samples) * 64);
-        for (int i = 0; i < samples; ++i) text += RecordLine(i, r) + '\r';
-        out.push_back({std::move(text), cutRecords_ >= 0 && cutUnplug_});
+        out.push_back({std::string(), cutRecords_ >= 0 && cutUnplug_, std::make_shared<const VarelRecording>(r), samples});
         return;
     }
     if (header == "*RST") return Reset();
@@ -504,7 +502,14 @@ void VarelSim::OnBytes(const char* data, std::size_t size) {
         chunked = chunked_;
     }
     for (const Outgoing& o : out) {
-        if (chunked && o.bytes.size() > 1) {
+        if (o.transfer) {
+            for (int first = 0; first < o.records && Running(); first += kTransferBlock) {
+                std::string block;
+                for (int i = first; i < std::min(first + kTransferBlock, o.records); ++i)
+                    block += RecordLine(i, *o.transfer) + '\r';
+                Send(block);
+            }
+        } else if (chunked && o.bytes.size() > 1) {
             Send(o.bytes.substr(0, o.bytes.size() / 2));
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             Send(o.bytes.substr(o.bytes.size() / 2));

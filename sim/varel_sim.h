@@ -138,6 +138,10 @@ private:
     struct Outgoing {
         std::string bytes;
         bool unplugAfter = false;
+        // A memory transfer: the first `records` lines of this recording, made and written a
+        // block at a time, so that the first ones are on the line before the last are made.
+        std::shared_ptr<const VarelRecording> transfer;
+        int records = 0;
     };
     void HandleLine(const std::string& line, std::vector<Outgoing>& out);
     void Reply(std::string text, std::vector<Outgoing>& out);

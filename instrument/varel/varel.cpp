@@ -130,6 +130,9 @@ int varel_catalog_store(int port, std::string& reply) {
     ComRdTerm(port, buffer.data(), kCatalogMax, kCR);
     const int error = ReturnRS232Err();
     reply = BufferText(buffer.data(), buffer.size());
+    // A catalogue whose closing CR never came is still whole enough to list: only a time-out
+    // before kCatalogMin characters is a failure.
+    if (error == kSerialTimeout && reply.size() >= kCatalogMin) return sent;
     return error != 0 ? error : sent;
 }
 

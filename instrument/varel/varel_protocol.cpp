@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace kelta::varel {
 namespace {
@@ -113,6 +114,102 @@ std::optional<double> FieldValue(const std::vector<char>& b, const Field& f, Pre
     if (!v) return std::nullopt;
     return *v * scale(b[f.prefix]);
 }
+
+// Columns of a catalogue line: the date, time and point count from 5 to 29, the interval
+// and the type word from 30 on.
+constexpr std::size_t kCatalogueHead = 5;
+constexpr std::size_t kCatalogueTail = 30;
+
+struct Bounds {
+    int min, max;
+};
+// Fields of the head in order (day, month, two-digit year, hour, minute, second, points),
+// each with its bounds and the format text that follows it (a blank: any white space).
+struct HeadField {
+    Bounds bounds;
+    std::string_view after;
+};
+constexpr std::array<HeadField, 7> kCatalogueHeadFields = {{
+    {{1, 31}, "."}, {{1, 12}, "."}, {{0, 99}, " "}, {{0, 23}, ":"}, {{0, 59}, ":"}, {{0, 59}, " ("},
+    {{0, std::numeric_limits<int>::max()}, ""},
+}};
+constexpr int kCenturyStart = 2000;
+constexpr double kIntervalLimit = 2e9;   // larger intervals are stored as 0
+
+// Reads a text the way the C library's scan reads its format, in the C locale's terms: white
+// space is ' ' and '\t' to '\r'. The text ends at its first NUL.
+class FieldScanner {
+public:
+    explicit FieldScanner(std::string_view text) : text_(text.substr(0, text.find('\0'))) {}
+
+    // "%d": white space, an optional sign, digits. nullopt without a digit or beyond an int.
+    std::optional<int> Int() {
+        SkipSpace();
+        std::size_t i = pos_;
+        const bool negative = i < text_.size() && text_[i] == '-';
+        if (i < text_.size() && (text_[i] == '+' || text_[i] == '-')) ++i;
+        if (i >= text_.size() || !IsDigit(text_[i])) return std::nullopt;
+        // from_chars takes the minus sign itself and no plus sign.
+        const char* first = text_.data() + (negative ? i - 1 : i);
+        int v = 0;
+        const auto r = std::from_chars(first, text_.data() + text_.size(), v);
+        if (r.ec != std::errc()) return std::nullopt;
+        pos_ = static_cast<std::size_t>(r.ptr - text_.data());
+        return v;
+    }
+
+    // The interval as whole seconds: white space, an optional sign, digits with an optional
+    // point, an optional exponent. A real beyond +-2e9 (or beyond a double) gives 0.
+    std::optional<int> Seconds() {
+        SkipSpace();
+        std::size_t i = pos_;
+        const bool negative = i < text_.size() && text_[i] == '-';
+        if (i < text_.size() && (text_[i] == '+' || text_[i] == '-')) ++i;
+        const std::size_t body = i;
+        std::size_t digits = 0;
+        while (i < text_.size() && IsDigit(text_[i])) ++i, ++digits;
+        if (i < text_.size() && text_[i] == '.') {
+            ++i;
+            while (i < text_.size() && IsDigit(text_[i])) ++i, ++digits;
+        }
+        if (digits == 0) return std::nullopt;
+        if (i < text_.size() && (text_[i] == 'e' || text_[i] == 'E')) {
+            std::size_t j = i + 1;
+            if (j < text_.size() && (text_[j] == '+' || text_[j] == '-')) ++j;
+            if (j < text_.size() && IsDigit(text_[j])) {
+                while (j < text_.size() && IsDigit(text_[j])) ++j;
+                i = j;
+            }
+        }
+        pos_ = i;
+        double v = 0.0;
+        const auto r = std::from_chars(text_.data() + body, text_.data() + i, v);
+        if (r.ec != std::errc()) return 0;   // beyond a double's range, either way
+        if (negative) v = -v;
+        return v > -kIntervalLimit && v < kIntervalLimit ? static_cast<int>(v) : 0;
+    }
+
+    // Literal format text: a blank skips any white space, any other character must be next.
+    bool Match(std::string_view format) {
+        for (char c : format) {
+            if (c == ' ') {
+                SkipSpace();
+            } else {
+                if (pos_ >= text_.size() || text_[pos_] != c) return false;
+                ++pos_;
+            }
+        }
+        return true;
+    }
+
+private:
+    void SkipSpace() {
+        while (pos_ < text_.size() && IsSpace(text_[pos_])) ++pos_;
+    }
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+};
 
 }  // namespace
 
@@ -360,6 +457,43 @@ RecordRow ParseRecordLine(std::string_view line, bool threeValues, PrefixScale s
     }
     r.ok = true;
     return r;
+}
+
+// ---- memory catalogue -----------------------------------------------------------------------
+
+std::vector<std::string_view> CatalogueLines(std::string_view reply) {
+    std::vector<std::string_view> lines;
+    for (std::size_t p = 0; p < reply.size();) {
+        std::size_t lf = reply.find('\n', p);
+        if (lf == std::string_view::npos) lf = reply.size();
+        std::string_view line = reply.substr(p, lf - p);
+        p = lf + 1;
+        if (!line.empty() && line.back() == kCR) line.remove_suffix(1);
+        if (!line.empty()) lines.push_back(line);
+    }
+    return lines;
+}
+
+std::optional<CatalogueRecord> ParseCatalogueLine(std::string_view line) {
+    if (!line.empty() && line.back() == kCR) line.remove_suffix(1);
+    if (line.size() <= kCatalogueTail) return std::nullopt;
+
+    FieldScanner head(line.substr(kCatalogueHead, kCatalogueTail - kCatalogueHead));
+    std::array<int, kCatalogueHeadFields.size()> v{};
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const HeadField& f = kCatalogueHeadFields[i];
+        const auto n = head.Int();
+        if (!n || *n < f.bounds.min || *n > f.bounds.max || !head.Match(f.after)) return std::nullopt;
+        v[i] = *n;
+    }
+
+    FieldScanner tail(line.substr(kCatalogueTail));
+    const auto interval = tail.Seconds();
+    if (!interval || !tail.Match(" ")) return std::nullopt;
+    const auto type = tail.Int();
+    if (!type) return std::nullopt;
+
+    return CatalogueRecord{v[0], v[1], kCenturyStart + v[2], v[3], v[4], v[5], v[6], *interval, *type};
 }
 
 }  // namespace kelta::varel

@@ -160,6 +160,38 @@ struct RecordRow {
 };
 RecordRow ParseRecordLine(std::string_view line, bool threeValues, PrefixScale scale);
 
+// ---- memory catalogue -------------------------------------------------------------------
+// Reply to "TRAC:CAT?": one line per recording, lines separated by LF (a CR may end each).
+// A reply shorter than this is no catalogue.
+inline constexpr std::size_t kCatalogMin = 16;
+
+// The lines of a catalogue reply, in order: split at LF, each without a CR that ends it; empty
+// lines are skipped. Views into reply.
+std::vector<std::string_view> CatalogueLines(std::string_view reply);
+
+// One catalogue line (a CR at its end is ignored):
+//   columns 0-4   "MEM<n>" and blanks, not read
+//   columns 5-29  "<d>.<m>.<yy> <hh>:<mm>:<ss>  (<points>"; nothing past column 29 is read
+//   column 30 on  "<interval> <type>"; whatever follows the type is ignored
+// Fields are read as the C library's "%d.%d.%d %d:%d:%d (%d" and "%lf %d" scans read them,
+// but independently of the locale: every number may have white space and a sign before it;
+// a blank stands for any run of white space, none included; '.', ':' and '(' must come
+// exactly where they stand. The interval is a decimal real (digits with an optional point,
+// an optional exponent) kept as whole seconds, fraction dropped; beyond +-2e9 it is 0. A NUL
+// ends the text of either column group.
+struct CatalogueRecord {
+    int day = 0, month = 0;
+    int year = 0;       // four digits: 2000 + the two-digit year
+    int hour = 0, minute = 0, second = 0;
+    int points = 0;
+    int interval = 0;   // seconds between samples
+    int type = 0;       // type / 10 the quantity; type % 10 not 0: three values per sample
+    friend bool operator==(const CatalogueRecord&, const CatalogueRecord&) = default;
+};
+// nullopt when a field is missing, not a number that fits an int, or out of range: day
+// 1..31, month 1..12, two-digit year 0..99, hour 0..23, minute and second 0..59, points >= 0.
+std::optional<CatalogueRecord> ParseCatalogueLine(std::string_view line);
+
 // Case-insensitive (ASCII letters) search of needle in text; an empty needle is found.
 bool ContainsNoCase(std::string_view text, std::string_view needle);
 

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "acquisition/records.h"
@@ -760,6 +762,76 @@ TEST_F(VarelMemoryTest, NoRecordsAsked) {
     Connect();
     EXPECT_EQ(varel_mem_store(kPort, 0, 0, capture_.Sink()), 0);
     EXPECT_EQ(Rows(), 0);
+}
+
+// ---- catalogue without its closing CR ------------------------------------------------------
+
+// An instrument that answers every command line with one fixed text and no CR: catalogue
+// replies of an exact length.
+class CannedReply : public sim::PtyInstrument {
+public:
+    explicit CannedReply(std::string text) : text_(std::move(text)) {}
+    ~CannedReply() override { Stop(); }
+
+protected:
+    void OnBytes(const char* data, std::size_t size) override {
+        for (std::size_t i = 0; i < size; ++i)
+            if (data[i] == '\r') Send(text_);
+    }
+
+private:
+    const std::string text_;
+};
+
+// The catalogue is read up to its CR; when the CR never comes, a text of kCatalogMin (16)
+// characters or more is still the catalogue, a shorter one is the time-out it ended with.
+TEST_F(VarelExchangeTest, CatalogueWithoutItsCR) {
+    struct Case {
+        const char* name;
+        int recordings;             // simulated instrument with this many recordings, its reply
+                                    // without CR...
+        std::optional<std::string> canned;   // ...or an instrument sending this text
+        int result;
+    };
+    const Case cases[] = {
+        {"one recording", 1, std::nullopt, 0},
+        {"full memory", VarelSim::kMaxRecordings, std::nullopt, 0},
+        {"empty memory", 0, std::nullopt, kSerialTimeout},
+        {"15 characters", 0, std::string("MEM0 5.3.09 08:"), kSerialTimeout},
+        {"16 characters", 0, std::string("MEM0 5.3.09 08:0"), 0},
+    };
+    for (const Case& c : cases) {
+        std::string expected;
+        std::unique_ptr<CannedReply> canned;
+        if (c.canned) {
+            canned = std::make_unique<CannedReply>(*c.canned);
+            ASSERT_TRUE(canned->Start()) << c.name;
+            MapSerialPort(kPort, canned->DevicePath());
+            ASSERT_EQ(varel_init(kPort, 9600, 0, 0), 0) << c.name;
+            expected = *c.canned;
+        } else {
+            MapSerialPort(kPort, sim_->DevicePath());
+            sim_->ClearRecordings();
+            for (int i = 0; i < c.recordings; ++i) {
+                const VarelRecording r = Recording(100 + i, 13, 1.0, 1 + i);
+                ASSERT_EQ(sim_->AddRecording(r), i) << c.name;
+                expected += (i > 0 ? "\n" : "") + VarelSim::CatalogLine(i, r);
+            }
+            Connect();
+            sim_->SetFault(VarelFault::Unterminated, 1);
+        }
+        ASSERT_EQ(expected.size() >= varel::kCatalogMin, c.result == 0) << c.name;
+        std::string reply = "old";
+        {
+            // Only a silent instrument gets the shortened time-out: every reply keeps the real
+            // one, so that a slow machine cannot cut it.
+            std::optional<FastTimeouts> fast;
+            if (expected.empty()) fast.emplace();
+            EXPECT_EQ(varel_catalog_store(kPort, reply), c.result) << c.name;
+        }
+        EXPECT_EQ(reply, expected) << c.name;
+        CloseCom(kPort);
+    }
 }
 
 }  // namespace

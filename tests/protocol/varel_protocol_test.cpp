@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "protocol/prefix.h"
@@ -481,6 +482,177 @@ TEST(VarelRecord, LongLineAndNul) {
     // The line ends at a NUL: what follows does not count.
     const std::string withNul = std::string("    1\0", 6) + std::string(60, '1');
     EXPECT_FALSE(ParseRecordLine(withNul, false, &CoeffMesure).ok);
+}
+
+// ---- memory catalogue ------------------------------------------------------------------------
+
+// All fields of a record, for comparisons that show which one differs.
+std::string Fields(const CatalogueRecord& r) {
+    return std::to_string(r.day) + '.' + std::to_string(r.month) + '.' + std::to_string(r.year) + ' ' +
+           std::to_string(r.hour) + ':' + std::to_string(r.minute) + ':' + std::to_string(r.second) + " (" +
+           std::to_string(r.points) + ") every " + std::to_string(r.interval) + " s, type " + std::to_string(r.type);
+}
+
+// A catalogue line: head (columns 0-29) padded with blanks to column 30, then the tail.
+std::string CatLine(const std::string& head, const std::string& tail) {
+    std::string s = head;
+    if (s.size() < 30) s.resize(30, ' ');
+    return s + tail;
+}
+
+const CatalogueRecord kMem1 = {5, 3, 2009, 12, 34, 56, 100, 1, 13};
+const std::string kMem1Head = "MEM1 5.3.09 12:34:56  (100";
+
+struct CatalogueCase {
+    const char* name;
+    std::string line;
+    std::optional<CatalogueRecord> expected;   // nullopt: refused
+};
+
+void PrintTo(const CatalogueCase& c, std::ostream* os) { *os << c.name; }
+
+class CatalogueLineTest : public ::testing::TestWithParam<CatalogueCase> {};
+
+TEST_P(CatalogueLineTest, Parses) {
+    const CatalogueCase& c = GetParam();
+    const auto got = ParseCatalogueLine(c.line);
+    ASSERT_EQ(got.has_value(), c.expected.has_value()) << '"' << c.line << '"';
+    if (got) {
+        EXPECT_EQ(Fields(*got), Fields(*c.expected)) << '"' << c.line << '"';
+    }
+}
+
+CatalogueRecord With(CatalogueRecord r, int CatalogueRecord::*field, int value) {
+    r.*field = value;
+    return r;
+}
+
+const std::optional<CatalogueRecord> kRefusedLine = std::nullopt;
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(WellFormed, CatalogueLineTest, ::testing::Values(
+    CatalogueCase{"example", CatLine(kMem1Head, "1.5 13"), kMem1},
+    CatalogueCase{"as the instrument writes it", "MEM0 5.3.09 08:09:07  (1234   2.000000 13",
+                  CatalogueRecord{5, 3, 2009, 8, 9, 7, 1234, 2, 13}},
+    CatalogueCase{"largest fields", CatLine("MEM9 31.12.99 23:59:59  (30000", "0.5 0"),
+                  CatalogueRecord{31, 12, 2099, 23, 59, 59, 30000, 0, 0}},
+    CatalogueCase{"smallest fields", CatLine("MEM2 01.01.00 00:00:00  (0", "60 113"),
+                  CatalogueRecord{1, 1, 2000, 0, 0, 0, 0, 60, 113}},
+    CatalogueCase{"most points", CatLine("MEM1 5.3.9 1:2:3(2147483647", "1 0"),
+                  CatalogueRecord{5, 3, 2009, 1, 2, 3, 2147483647, 1, 0}},
+    CatalogueCase{"text after the type", CatLine(kMem1Head, "1.5 13 and more"), kMem1},
+    CatalogueCase{"text after the points", CatLine(kMem1Head + ")", "1.5 13"), kMem1},
+    CatalogueCase{"ended by CR", CatLine(kMem1Head, "1.5 13") + "\r", kMem1}
+));
+
+INSTANTIATE_TEST_SUITE_P(WhiteSpace, CatalogueLineTest, ::testing::Values(
+    CatalogueCase{"no blanks at all", CatLine("MEM1 5.3.09 12:34:56(100", "1.5 13"), kMem1},
+    CatalogueCase{"year joined to hour", CatLine("MEM1 5.3.0912:34:56(100", "1.5 13"), kRefusedLine},
+    CatalogueCase{"blanks before numbers", CatLine("MEM1  5. 3. 9 12: 34:56(100", "1.5 13"), kMem1},
+    CatalogueCase{"tabs and runs", CatLine("MEM1 5.3.09\t\t12:34:56\t \t(\t100", "1.5 13"), kMem1},
+    CatalogueCase{"blanks around the tail", CatLine(kMem1Head, "  \t1.5 \t  13"), kMem1},
+    CatalogueCase{"number across column 30", kMem1Head + "  11.5 13", With(kMem1, &CatalogueRecord::interval, 0)},
+    CatalogueCase{"blank before a dot", CatLine("MEM1 5 .3.09 12:34:56  (100", "1.5 13"), kRefusedLine},
+    CatalogueCase{"blank before a colon", CatLine("MEM1 5.3.09 12 :34:56  (100", "1.5 13"), kRefusedLine},
+    CatalogueCase{"blank after a sign", CatLine("MEM1 + 5.3.09 12:34:56  (100", "1.5 13"), kRefusedLine}
+));
+
+INSTANTIATE_TEST_SUITE_P(Signs, CatalogueLineTest, ::testing::Values(
+    CatalogueCase{"plus signs", CatLine("MEM1 +5.+3.+9 +12:+34:+56(+100", "+1.5 +13"), kMem1},
+    CatalogueCase{"minus zero", CatLine("MEM1 5.3.-0 -0:-0:-0(-0", "-0 -0"),
+                  CatalogueRecord{5, 3, 2000, 0, 0, 0, 0, 0, 0}},
+    CatalogueCase{"negative tail", CatLine(kMem1Head, "-2.9 -13"), With(With(kMem1, &CatalogueRecord::interval, -2),
+                                                                          &CatalogueRecord::type, -13)},
+    CatalogueCase{"two signs", CatLine("MEM1 +-5.3.09 12:34:56  (100", "1.5 13"), kRefusedLine},
+    CatalogueCase{"sign alone", CatLine(kMem1Head, "- 13"), kRefusedLine}
+));
+
+INSTANTIATE_TEST_SUITE_P(Interval, CatalogueLineTest, ::testing::Values(
+    CatalogueCase{"exponent", CatLine(kMem1Head, "1.5e1 13"), With(kMem1, &CatalogueRecord::interval, 15)},
+    CatalogueCase{"point first", CatLine(kMem1Head, ".5 13"), With(kMem1, &CatalogueRecord::interval, 0)},
+    CatalogueCase{"point last", CatLine(kMem1Head, "5. 13"), With(kMem1, &CatalogueRecord::interval, 5)},
+    CatalogueCase{"just below the limit", CatLine(kMem1Head, "1999999999.9 13"),
+                  With(kMem1, &CatalogueRecord::interval, 1999999999)},
+    CatalogueCase{"at the limit", CatLine(kMem1Head, "2e9 13"), With(kMem1, &CatalogueRecord::interval, 0)},
+    CatalogueCase{"below minus the limit", CatLine(kMem1Head, "-3e9 13"), With(kMem1, &CatalogueRecord::interval, 0)},
+    CatalogueCase{"beyond a double", CatLine(kMem1Head, "1e400 13"), With(kMem1, &CatalogueRecord::interval, 0)},
+    CatalogueCase{"decimal comma", CatLine(kMem1Head, "1,5 13"), kRefusedLine},
+    CatalogueCase{"no number", CatLine(kMem1Head, "inf 13"), kRefusedLine}
+));
+
+INSTANTIATE_TEST_SUITE_P(MissingField, CatalogueLineTest, ::testing::Values(
+    CatalogueCase{"empty", "", kRefusedLine},
+    CatalogueCase{"only the name", "MEM1", kRefusedLine},
+    CatalogueCase{"no tail", CatLine(kMem1Head, ""), kRefusedLine},
+    CatalogueCase{"no tail but a CR", CatLine(kMem1Head, "\r"), kRefusedLine},
+    CatalogueCase{"no type", CatLine(kMem1Head, "1.5"), kRefusedLine},
+    CatalogueCase{"no type after blanks", CatLine(kMem1Head, "1.5   "), kRefusedLine},
+    CatalogueCase{"no interval", CatLine(kMem1Head, "x 13"), kRefusedLine},
+    CatalogueCase{"no points", CatLine("MEM1 5.3.09 12:34:56  (", "1.5 13"), kRefusedLine},
+    CatalogueCase{"points past column 29", "MEM1 5.3.09 12:34:56" + std::string(9, ' ') + "(100 1.5 13", kRefusedLine},
+    CatalogueCase{"no parenthesis", CatLine("MEM1 5.3.09 12:34:56  100", "1.5 13"), kRefusedLine},
+    CatalogueCase{"no seconds", CatLine("MEM1 5.3.09 12:34  (100", "1.5 13"), kRefusedLine},
+    CatalogueCase{"slashes", CatLine("MEM1 5/3/09 12:34:56  (100", "1.5 13"), kRefusedLine},
+    CatalogueCase{"blank head", CatLine("MEM1", "1.5 13"), kRefusedLine},
+    CatalogueCase{"NUL in the head", CatLine(std::string("MEM1 5.3\0.09 12:34:56  (100", 27), "1.5 13"), kRefusedLine},
+    CatalogueCase{"NUL before the type", CatLine(kMem1Head, std::string("1.5 \0" "13", 7)), kRefusedLine}
+));
+
+INSTANTIATE_TEST_SUITE_P(OutOfRange, CatalogueLineTest, ::testing::Values(
+    CatalogueCase{"day 0", CatLine("MEM1 0.3.09 12:34:56  (100", "1.5 13"), kRefusedLine},
+    CatalogueCase{"day 32", CatLine("MEM1 32.3.09 12:34:56  (100", "1.5 13"), kRefusedLine},
+    CatalogueCase{"month 0", CatLine("MEM1 5.0.09 12:34:56  (100", "1.5 13"), kRefusedLine},
+    CatalogueCase{"month 13", CatLine("MEM1 5.13.09 12:34:56  (100", "1.5 13"), kRefusedLine},
+    CatalogueCase{"year -1", CatLine("MEM1 5.3.-1 12:34:56  (100", "1.5 13"), kRefusedLine},
+    CatalogueCase{"year 100", CatLine("MEM1 5.3.100 12:34:56  (100", "1.5 13"), kRefusedLine},
+    CatalogueCase{"year 2147483647", CatLine("MEM1 5.3.2147483647 1:2:3(1", "1.5 13"), kRefusedLine},
+    CatalogueCase{"hour -1", CatLine("MEM1 5.3.09 -1:34:56  (100", "1.5 13"), kRefusedLine},
+    CatalogueCase{"hour 24", CatLine("MEM1 5.3.09 24:34:56  (100", "1.5 13"), kRefusedLine},
+    CatalogueCase{"minute 60", CatLine("MEM1 5.3.09 12:60:56  (100", "1.5 13"), kRefusedLine},
+    CatalogueCase{"second 60", CatLine("MEM1 5.3.09 12:34:60  (100", "1.5 13"), kRefusedLine},
+    CatalogueCase{"points -1", CatLine("MEM1 5.3.09 12:34:56  (-1", "1.5 13"), kRefusedLine},
+    CatalogueCase{"day 2147483647", CatLine("MEM1 2147483647.3.9 1:2:3(1", "1.5 13"), kRefusedLine},
+    CatalogueCase{"day beyond an int", CatLine("MEM1 4294967301.3.9 1:2:3(1", "1.5 13"), kRefusedLine},
+    CatalogueCase{"points beyond an int", CatLine("MEM1 5.3.9 1:2:3(2147483648", "1 0"), kRefusedLine},
+    CatalogueCase{"type beyond an int", CatLine(kMem1Head, "1.5 2147483648"), kRefusedLine}
+));
+// clang-format on
+
+TEST(VarelCatalogue, LinesOfAReply) {
+    struct Case {
+        std::string reply;
+        std::vector<std::string_view> lines;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"\n\r\n\n", {}},
+        {"MEM0 a", {"MEM0 a"}},
+        {"MEM0 a\r", {"MEM0 a"}},
+        {"MEM0 a\nMEM1 b", {"MEM0 a", "MEM1 b"}},
+        {"MEM0 a\r\nMEM1 b\r\n", {"MEM0 a", "MEM1 b"}},
+        {"MEM0 a\n\nMEM1 b\n", {"MEM0 a", "MEM1 b"}},
+        {"MEM0 a\r\r\n\rMEM1 b", {"MEM0 a\r", "\rMEM1 b"}},   // only the CR that ends a line goes
+    };
+    for (const Case& c : cases) EXPECT_EQ(CatalogueLines(c.reply), c.lines) << '"' << c.reply << '"';
+}
+
+// A decimal comma in the user's locale does not change how the interval reads.
+TEST(VarelCatalogue, IndependentOfTheLocale) {
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    bool comma = false;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE", "fr_FR"}) {
+        if (std::setlocale(LC_NUMERIC, name)) {
+            comma = true;
+            break;
+        }
+    }
+    const auto got = ParseCatalogueLine(CatLine(kMem1Head, "1.5 13"));
+    const auto commaLine = ParseCatalogueLine(CatLine(kMem1Head, "1,5 13"));
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(Fields(*got), Fields(kMem1));
+    EXPECT_FALSE(commaLine.has_value());
+    if (!comma) GTEST_SKIP() << "no locale with a decimal comma installed; checked in the C locale only";
 }
 
 }  // namespace
