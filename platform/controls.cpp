@@ -3,7 +3,9 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -55,6 +57,22 @@ void BindControl(PanelRec& p, int id, QObject* o) {
 using namespace detail;
 
 namespace {
+
+// A key pressed and released on a widget, as the window system delivers it.
+void SendKey(QWidget* w, int key, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(w, &release);
+}
+
+void PressKey(QWidget* w, int key) { SendKey(w, key, key == Qt::Key_Return ? QStringLiteral("\r") : QString()); }
+
+void TypeCharacter(QWidget* w, QChar ch) {
+    // Qt's key codes of Latin-1 characters are their upper-case code points.
+    const char16_t upper = ch.toUpper().unicode();
+    SendKey(w, upper < 0x100 ? static_cast<int>(upper) : static_cast<int>(Qt::Key_unknown), QString(ch));
+}
 
 QString LabelText(const std::string& raw, bool mnemonic) {
     return QFromCp(mnemonic ? MnemonicToQt(raw) : raw);
@@ -378,8 +396,41 @@ int SetActiveCtrl(int panel, int control) {
 }
 
 int SimulateCommit(int panel, int control) {
-    if (!Ctrl(panel, control)) return Panel(panel) ? kUiBadControl : kUiBadPanel;
-    DispatchCommit(panel, control);
+    CtrlRec* c = Ctrl(panel, control);
+    if (!c) return Panel(panel) ? kUiBadControl : kUiBadPanel;
+    QObject* o = c->object;
+    if (dynamic_cast<TimerWidget*>(o)) {  // no user acts on a timer: its commit as such
+        DispatchCommit(panel, control);
+        return 0;
+    }
+    auto* w = qobject_cast<QWidget*>(o);
+    if (w && !w->isEnabled()) return 0;  // a dimmed control takes no click and no key
+    if (auto* b = qobject_cast<QAbstractButton*>(o)) {
+        b->click();
+    } else if (auto* cb = qobject_cast<QComboBox*>(o)) {
+        // The user picks the shown item again from the ring's list.
+        if (cb->currentIndex() >= 0) Q_EMIT cb->activated(cb->currentIndex());
+    } else if (qobject_cast<QListView*>(o) || qobject_cast<QLineEdit*>(o) || qobject_cast<QAbstractSpinBox*>(o)) {
+        PressKey(w, Qt::Key_Return);  // Enter on the current row or in the field
+    } else {
+        DispatchCommit(panel, control);  // scroll bars and graphs commit at the end of a drag
+    }
+    return 0;
+}
+
+int SimulateTyping(int panel, int control, const std::string& text) {
+    CtrlRec* c = Ctrl(panel, control);
+    if (!c) return Panel(panel) ? kUiBadControl : kUiBadPanel;
+    auto* edit = qobject_cast<QLineEdit*>(c->object.data());
+    auto* spin = qobject_cast<QAbstractSpinBox*>(c->object.data());
+    QWidget* w = edit ? static_cast<QWidget*>(edit) : spin;
+    if (!w) return kUiBadValue;
+    if (!w->isEnabled()) return 0;
+    // The user selects what the field holds and types over it.
+    if (edit) edit->selectAll();
+    else spin->selectAll();
+    for (QChar ch : QFromCp(text)) TypeCharacter(w, ch);
+    PressKey(w, Qt::Key_Return);
     return 0;
 }
 

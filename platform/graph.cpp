@@ -237,7 +237,7 @@ public:
         Replot(plot_);
         if (e->type() == QEvent::MouseButtonRelease) {
             s.dragging = 0;
-            SimulateCommit(panel_, control_);
+            detail::DispatchCommit(panel_, control_);
         }
         return true;
     }

@@ -1,6 +1,8 @@
 // List boxes, rings and text boxes: items with a label and an integer value, lines of text; failures return kUiBadPanel, kUiBadControl, kUiBadIndex or kUiBadValue (not a list).
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -215,6 +217,26 @@ int GetLabelFromIndex(int panel, int control, int index, std::string& label) {
     if (t.error) return t.error;
     if (index < 0 || index >= CountOf(t)) return kUiBadIndex;
     label = t.combo ? CpFromQ(t.combo->itemText(index)) : t.model->items[static_cast<size_t>(index)].label;
+    return 0;
+}
+
+int SimulateListClick(int panel, int control, int row) {
+    ListTarget t = ListOf(panel, control);
+    if (t.error) return t.error;
+    if (!t.view) return kUiBadValue;  // rings are chosen from their popup list
+    if (row < 0 || row >= CountOf(t)) return kUiBadIndex;
+    if (!t.view->isEnabled()) return 0;
+    // The user scrolls the row into view and clicks in its middle.
+    const QModelIndex mi = t.model->index(row);
+    t.view->scrollTo(mi);
+    const QPoint at = t.view->visualRect(mi).center();
+    if (t.view->indexAt(at) != mi) return kUiBadValue;  // no room to show the row
+    QWidget* target = t.view->viewport();
+    const QPointF global = target->mapToGlobal(QPointF(at));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &release);
     return 0;
 }
 

@@ -40,6 +40,47 @@ struct ToolbarRec {
 std::map<int, ToolbarRec> g_toolbars;
 int g_nextToolbar = 1;
 
+MenuItemRec* MenuItem(int menuBar, int id) {
+    auto mb = g_menuBars.find(menuBar);
+    if (mb == g_menuBars.end()) return nullptr;
+    auto it = mb->second.items.find(id);
+    return it == mb->second.items.end() || !it->second.action ? nullptr : &it->second;
+}
+
+// Runs the item's callback as the event loop does when the item is chosen.
+void DispatchMenuItem(int menuBar, int menuItem) {
+    MenuItemRec* m = MenuItem(menuBar, menuItem);
+    if (!m || !m->cb) return;
+    MenuCallback cb = m->cb;
+    void* data = m->data;
+    const int panel = g_menuBars[menuBar].panel;
+    Dispatch([=] { cb(menuBar, menuItem, data, panel); });
+}
+
+// The user chose an item. Qt has already flipped the mark of a checkable item; the program
+// alone sets check marks, so the mark goes back to what it was before the callback runs.
+void OnItemTriggered(int menuBar, int menuItem, QAction* a, bool checked) {
+    if (a->isCheckable()) {
+        const QSignalBlocker block(a);
+        a->setChecked(!checked);
+    }
+    DispatchMenuItem(menuBar, menuItem);
+}
+
+void ConnectItem(QAction* a, int menuBar, int menuItem) {
+    QObject::connect(a, &QAction::triggered, a,
+                     [menuBar, menuItem, a](bool checked) { OnItemTriggered(menuBar, menuItem, a, checked); });
+}
+
+// A user reaches an item only when it and every menu on the way to it are shown and enabled.
+bool Reachable(QAction* a, int depth = 0) {
+    if (!a || !a->isEnabled() || !a->isVisible() || depth > 16) return false;
+    for (QObject* o : a->associatedObjects())
+        if (auto* menu = qobject_cast<QMenu*>(o))
+            if (!menu->isEnabled() || !Reachable(menu->menuAction(), depth + 1)) return false;
+    return true;
+}
+
 }  // namespace
 
 void BindMenuBar(PanelRec& p) {
@@ -61,9 +102,7 @@ void BindMenuBar(PanelRec& p) {
         }
         // The callback comes from the nearest menu that names one.
         MenuCallback cb = nullptr;
-        for (QObject* o = m; o && !cb; o = o->parent()) {
-            cb = MenuCallbackNamed(o->property("callback").toString());
-        }
+        for (QObject* o = m; o && !cb; o = o->parent()) cb = MenuCallbackNamed(o->property("callback").toString());
         for (QAction* a : m->actions()) {
             if (a->menu()) continue;
             if (a->property("isSeparator").toBool()) a->setSeparator(true);
@@ -73,7 +112,7 @@ void BindMenuBar(PanelRec& p) {
             r.action = a;
             r.cb = cb;
             mb.items[id] = r;
-            QObject::connect(a, &QAction::triggered, a, [handle, id] { SimulateMenuItem(handle, id); });
+            ConnectItem(a, handle, id);
         }
     }
     p.menuBar = handle;
@@ -92,15 +131,6 @@ void ForgetToolbars(int panel) {
 using namespace detail;
 
 // ---- menus ----------------------------------------------------------------------------------
-
-namespace {
-MenuItemRec* MenuItem(int menuBar, int id) {
-    auto mb = g_menuBars.find(menuBar);
-    if (mb == g_menuBars.end()) return nullptr;
-    auto it = mb->second.items.find(id);
-    return it == mb->second.items.end() || !it->second.action ? nullptr : &it->second;
-}
-}  // namespace
 
 std::string MnemonicToQt(const std::string& text) {
     std::string out;
@@ -145,7 +175,7 @@ int NewMenuItem(int menuBar, int menuId, const std::string& name, int beforeItem
     r.data = callbackData;
     r.raw = name;
     g_menuBars[menuBar].items[id] = r;
-    QObject::connect(a, &QAction::triggered, a, [menuBar, id] { SimulateMenuItem(menuBar, id); });
+    ConnectItem(a, menuBar, id);
     return id;
 }
 
@@ -245,11 +275,8 @@ int GetMenuItems(int menuBar, int menuId, std::vector<int>& items) {
 int SimulateMenuItem(int menuBar, int menuItem) {
     MenuItemRec* m = MenuItem(menuBar, menuItem);
     if (!m) return kUiBadControl;
-    if (!m->cb) return 0;
-    MenuCallback cb = m->cb;
-    void* data = m->data;
-    const int panel = g_menuBars[menuBar].panel;
-    Dispatch([=] { cb(menuBar, menuItem, data, panel); });
+    if (m->menu) return 0;  // a menu opens; it issues no command
+    if (Reachable(m->action)) m->action->trigger();
     return 0;
 }
 
@@ -295,7 +322,7 @@ int ToolbarAppendItem(int toolbar, int kind, const std::string& tooltip, int men
     QAction* a = pix.isNull() ? t.bar->addAction(QFromCp(tooltip)) : t.bar->addAction(QIcon(pix), QFromCp(tooltip));
     a->setToolTip(QFromCp(tooltip));
     const int mb = t.menuBar;
-    QObject::connect(a, &QAction::triggered, a, [mb, menuItem] { SimulateMenuItem(mb, menuItem); });
+    QObject::connect(a, &QAction::triggered, a, [mb, menuItem] { DispatchMenuItem(mb, menuItem); });
     t.actions.emplace_back(a);
     t.infos.push_back(info);
     return info.hasImage ? 0 : kUiImageNotFound;
@@ -343,8 +370,10 @@ int SimulateToolbarItem(int toolbar, int position) {
     ToolbarRec& t = it->second;
     if (position < 1 || position > static_cast<int>(t.actions.size())) return kUiBadIndex;
     const ToolItemInfo& info = t.infos[static_cast<size_t>(position - 1)];
-    if (info.kind != TOOL_BUTTON || info.dimmed) return 0;
-    return SimulateMenuItem(t.menuBar, info.menuItem);
+    if (info.kind != TOOL_BUTTON) return 0;
+    if (!MenuItem(t.menuBar, info.menuItem)) return kUiBadControl;
+    if (QAction* a = t.actions[static_cast<size_t>(position - 1)]) a->trigger();  // dimmed: nothing
+    return 0;
 }
 
 }  // namespace kelta::ui

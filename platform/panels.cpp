@@ -180,6 +180,14 @@ QMainWindow* MainWindowOf(int panel) {
     return nullptr;
 }
 
+int LoadPanelFromForm(int parent, int formId, QIODevice& form) {
+    if (!HaveApplication()) return kUiNoApplication;
+    FormLoader loader;
+    QWidget* root = loader.load(&form, nullptr);
+    if (!root) return kUiPanelNotFound;
+    return NewPanelRecord(parent, formId, root);
+}
+
 int ControlIdOf(int formId, const QString& name) {
     for (const auto& c : uir::kNamedControls)
         if (c.panel == formId && name == QLatin1String(c.name)) return c.id;

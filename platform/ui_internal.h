@@ -22,6 +22,7 @@
 
 #include "platform/ui.h"
 
+class QIODevice;
 class QListView;
 
 namespace kelta::ui::detail {
@@ -50,6 +51,10 @@ PanelRec* Panel(int handle);          // nullptr when not a live panel
 CtrlRec* Ctrl(int panel, int control);
 QWidget* PanelFrame(PanelRec& p);     // the window that carries the panel's geometry
 QMainWindow* MainWindowOf(int panel); // the main window a panel lives in (or is)
+// A panel from a form in Qt Designer XML instead of the panel file (a form kelta.uir does not
+// hold, in tests); its widgets are bound by the names of formId's controls. Returns the panel
+// handle, kUiNoApplication or kUiPanelNotFound (unreadable form).
+int LoadPanelFromForm(int parent, int formId, QIODevice& form);
 // Control id of a widget, menu or action name of a form; 0 when the form has none.
 int ControlIdOf(int formId, const QString& name);
 
