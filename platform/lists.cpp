@@ -59,11 +59,15 @@ void AttachListControl(QListView* v, int panel, int id) {
     v->setUniformItemSizes(true);
     v->setSelectionMode(QAbstractItemView::SingleSelection);
     v->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // The selected row is the one the program points at (the newest reading, the
-    // cursor's row): it stays as visible when the list does not have the focus.
+    // The selected row is the one the program points at (the newest reading, the cursor's
+    // row): it must stay legible when the list does not have the focus, whatever the desktop's
+    // palette makes of an inactive selection (often white on light grey). White on dark blue,
+    // a paler blue without the focus; both well above 4.5:1.
     QPalette pal = v->palette();
-    for (auto role : {QPalette::Highlight, QPalette::HighlightedText})
-        pal.setColor(QPalette::Inactive, role, pal.color(QPalette::Active, role));
+    pal.setColor(QPalette::Active, QPalette::Highlight, QColor(0x1E, 0x4F, 0x8C));
+    pal.setColor(QPalette::Inactive, QPalette::Highlight, QColor(0x4A, 0x6A, 0x8F));
+    for (auto group : {QPalette::Active, QPalette::Inactive})
+        pal.setColor(group, QPalette::HighlightedText, Qt::white);
     v->setPalette(pal);
     QObject::connect(v, &QListView::clicked, v, [panel, id] { DispatchCommit(panel, id); });
     QObject::connect(v, &QListView::activated, v, [panel, id] { DispatchCommit(panel, id); });
