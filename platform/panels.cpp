@@ -89,6 +89,13 @@ private:
     int panel_;
 };
 
+// What the frame of a sub-window adds around its panel (title bar and borders): the frame
+// lays the panel out in its contents rectangle.
+QSize FrameExtra(const QMdiSubWindow& sub) {
+    const QMargins m = sub.contentsMargins();
+    return {m.left() + m.right(), m.top() + m.bottom()};
+}
+
 // The window area of a main-window panel, where its child panels live.
 QMdiArea* AreaOf(PanelRec& p) {
     if (auto* mw = qobject_cast<QMainWindow*>(p.widget.data())) return mw->findChild<QMdiArea*>();
@@ -418,12 +425,11 @@ int SetPanelAttribute(int panel, int attr, int value) {
             QSize s = p->widget->size();
             if (attr == ATTR_HEIGHT) s.setHeight(value);
             else s.setWidth(value);
-            if (p->sub) {
-                const QSize extra = p->sub->size() - p->widget->size();
-                p->sub->resize(s + extra);
-            } else {
-                p->widget->resize(s);
-            }
+            // The panel takes its size at once, shown or hidden: a hidden sub-window lays out
+            // its contents only when it is shown, and the program reads the size back (to fit
+            // its controls) before that.
+            p->widget->resize(s);
+            if (p->sub) p->sub->resize(s + FrameExtra(*p->sub));
             return 0;
         }
         case ATTR_VISIBLE:
@@ -516,6 +522,16 @@ int GetPanelAttribute(int panel, int attr, std::string& value) {
     if (!p || !p->widget) return kUiBadPanel;
     if (attr != ATTR_TITLE) return kUiBadAttribute;
     value = CpFromQ(p->widget->windowTitle());
+    return 0;
+}
+
+int SimulatePanelResize(int panel, int height, int width) {
+    PanelRec* p = Panel(panel);
+    if (!p || !p->widget) return kUiBadPanel;
+    if (height < 1 || width < 1) return kUiBadValue;
+    QWidget* frame = PanelFrame(*p);
+    frame->resize(QSize(width, height) + (frame->size() - p->widget->size()));
+    ProcessSystemEvents();
     return 0;
 }
 

@@ -163,6 +163,10 @@ int SimulateCommit(int panel, int control);
 // the selected one and the callback gets EVENT_COMMIT. kUiBadIndex for a row out of range;
 // kUiBadValue for a control that is not a list box, or a list box with no room for a row.
 int SimulateListClick(int panel, int control, int row);
+// The user resizes the panel's window (its border dragged) to height x width, and the program
+// hears of it as it would (EVENT_PANEL_SIZE once the window's contents have been laid out).
+// kUiBadValue for a size below 1.
+int SimulatePanelResize(int panel, int height, int width);
 // Typing into a text or numeric field: its contents are selected, text (Windows-1252) is typed
 // over them key by key (the field's length limit and validation apply), then Enter commits
 // as Qt does on Enter. kUiBadValue for any other control.
