@@ -3,10 +3,12 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <clocale>
 
 #include "platform/ui.h"
 #include "platform/ui_internal.h"
@@ -163,6 +165,18 @@ void InitUserInterface(int& argc, char** argv) {
         auto* app = new QApplication(argc, argv);
         app->setQuitOnLastWindowClosed(false);
     }
+    UseCNumberFormat();
+}
+
+void UseCNumberFormat() {
+    // QApplication has adopted the user's locale (setlocale(LC_ALL, "")): under a
+    // decimal-comma locale printf would write "0,5" to instruments and files and scanf would
+    // stop at their "0.5". Only the number format goes back to C; characters (LC_CTYPE),
+    // dates and messages stay the user's.
+    std::setlocale(LC_NUMERIC, "C");
+    // Qt's own number display and input (spin boxes, graph axes) likewise keep the decimal
+    // point the rest of the program shows.
+    QLocale::setDefault(QLocale::c());
 }
 
 bool HaveApplication() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }

@@ -88,8 +88,12 @@ enum Attr : int {
 enum Zoom : int { VAL_NO_ZOOM = 0, VAL_MINIMIZE = 1, VAL_MAXIMIZE = 2 };
 
 // ---- application and event loop -------------------------------------------------------------
-// Creates the QApplication when none exists (argc/argv must outlive it).
+// Creates the QApplication when none exists (argc/argv must outlive it), then UseCNumberFormat.
 void InitUserInterface(int& argc, char** argv);
+// Numbers are written and read with a decimal point whatever the user's locale: the C
+// library's number format (printf, scanf, strtod) and Qt's default locale go back to C; the
+// rest of the user's locale (characters, dates) stays.
+void UseCNumberFormat();
 bool HaveApplication();
 void SetApplicationIcon(const std::string& iconPath);  // icon of every window
 int RunUserInterface();                // returns the value given to QuitUserInterface
