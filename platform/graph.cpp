@@ -85,6 +85,7 @@ struct GraphState {
     Cursor cursors[3];
     int numCursors = 1;
     int dragging = 0;  // cursor being dragged (1..3), 0 none
+    QMargins minimumMargins;  // of the plot area, as the control was created
 };
 
 std::map<QCustomPlot*, std::unique_ptr<GraphState>> g_graphs;
@@ -237,7 +238,7 @@ public:
         Replot(plot_);
         if (e->type() == QEvent::MouseButtonRelease) {
             s.dragging = 0;
-            SimulateCommit(panel_, control_);
+            detail::DispatchCommit(panel_, control_);
         }
         return true;
     }
@@ -300,6 +301,22 @@ int AddCurve(QCustomPlot* plot, const X* x, const double* y, int count, int colo
     return h;
 }
 
+// QCustomPlot leaves out a tick label that would stick out of the widget. The labels at the
+// axis minimum and maximum are centred on the ends of the plot area, so the area keeps half of
+// their width (and a little) free beside it on each side.
+void KeepRoomForEndLabels(QCustomPlot* plot, const GraphState& s, const QString& first, const QString& last) {
+    QMargins m = s.minimumMargins;
+    if (!s.labels.empty()) {
+        const QFontMetrics fm(plot->xAxis->tickLabelFont());
+        const auto half = [&fm](const QString& text) {
+            return (fm.boundingRect(QRect(), Qt::TextDontClip | Qt::AlignHCenter, text).width() + 1) / 2 + 2;
+        };
+        m.setLeft(std::max(m.left(), half(first)));
+        m.setRight(std::max(m.right(), half(last)));
+    }
+    plot->axisRect()->setMinimumMargins(m);
+}
+
 }  // namespace
 
 void detail::AttachGraphControl(QWidget* widget, int panel, int control) {
@@ -315,6 +332,7 @@ void detail::AttachGraphControl(QWidget* widget, int panel, int control) {
     plot->yAxis->setNumberFormat(QStringLiteral("f"));
     plot->yAxis->setNumberPrecision(s.precision);
     plot->xAxis->setRange(0, 150);
+    s.minimumMargins = plot->axisRect()->minimumMargins();
     MakeCursors(plot, s);
     plot->installEventFilter(new CursorMouse(plot, panel, control));
 }
@@ -447,20 +465,25 @@ int SetXAxisLabels(int panel, int graph, const std::vector<std::pair<double, std
     KELTA_GRAPH_OR_RETURN(plot);
     GraphState& s = StateOf(plot);
     s.labels = labels;
+    QString first, last;  // the labels at the lowest and highest positions
     if (labels.empty()) {
         plot->xAxis->setTicker(QSharedPointer<QCPAxisTicker>(new QCPAxisTicker));
     } else {
         QSharedPointer<QCPAxisTickerText> ticker(new QCPAxisTickerText);
+        double lo = 0, hi = 0;
         for (const auto& [pos, text] : labels) {
             // A date and a time, or days and a time, are shown on two lines so that six of
             // them fit side by side.
             QString shown = QFromCp(text);
             const int blank = shown.lastIndexOf(QLatin1Char(' '));
             if (blank > 0 && shown.size() > 10) shown[blank] = QLatin1Char('\n');
+            if (first.isNull() || pos < lo) lo = pos, first = shown;
+            if (last.isNull() || pos > hi) hi = pos, last = shown;
             ticker->addTick(pos, shown);
         }
         plot->xAxis->setTicker(ticker);
     }
+    KeepRoomForEndLabels(plot, s, first, last);
     Replot(plot);
     return 0;
 }

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <thread>
 
 #include "platform/system.h"
 #include "platform/text.h"
@@ -43,6 +44,10 @@ struct Port {
     // kernel instead of one system call per byte. Part of the input queue for GetInQLen and
     // FlushInQ.
     std::string ahead;
+    // DrainOutQ has seen every written byte leave and nothing was written since: the output
+    // queue is empty, and a flush must not reach past it. (On a pseudo-terminal TCOFLUSH
+    // drops what the other end has been sent but not yet taken in.)
+    bool drained = false;
 };
 
 std::array<Port, kMaxPortNumber + 1> g_ports;  // indexed by port number; entry 0 unused
@@ -377,10 +382,35 @@ int Flush(int port, int queue) {
     Port* p = OpenPort(port);
     if (!p) return ReturnRS232Err();
     if (queue == TCIFLUSH) p->ahead.clear();
+    if (queue == TCOFLUSH && p->drained) return Result(0);  // nothing left to drop
     return Result(::tcflush(p->fd, queue) == 0 ? 0 : kSerialIoError);
 }
 
 }  // namespace
+
+int DrainOutQ(int port) {
+    Port* p = OpenPort(port);
+    if (!p) return ReturnRS232Err();
+    // tcdrain could wait for ever (output held by flow control, a stuck USB bridge): the
+    // queue is watched instead, until the port's time-out.
+    const auto deadline = Deadline(*p);
+    for (;;) {
+        int queued = 0;
+        if (::ioctl(p->fd, TIOCOUTQ, &queued) != 0) return Result(kSerialIoError);
+        if (queued == 0) {
+            // The driver's queue is empty; a UART may still be shifting out its last bytes.
+            // Devices without a line status register (pseudo-terminals, most USB bridges)
+            // have nothing more to wait for.
+            int lsr = 0;
+            if (::ioctl(p->fd, TIOCSERGETLSR, &lsr) != 0 || (lsr & TIOCSER_TEMT)) {
+                p->drained = true;
+                return Result(0);
+            }
+        }
+        if (Clock::now() >= deadline) return Result(kSerialTimeout);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
 
 int SetXMode(int port, int on) { return SetFlags(port, &termios::c_iflag, IXON | IXOFF, on); }
 int SetCTSMode(int port, int on) { return SetFlags(port, &termios::c_cflag, CRTSCTS, on); }
@@ -393,6 +423,7 @@ int ComWrt(int port, const char* bytes, int count) {
     Port* p = OpenPort(port);
     if (!p) return ReturnRS232Err();
     if (count < 0 || (count > 0 && !bytes)) return Result(kSerialInvalidParameter);
+    if (count > 0) p->drained = false;
     const auto deadline = Deadline(*p);
     int done = 0;
     while (done < count) {

@@ -32,7 +32,13 @@ int SetComTime(int port, double seconds);        // time-out of later reads and 
 int SetXMode(int port, int on);                  // XON/XOFF
 int SetCTSMode(int port, int on);                // RTS/CTS
 int FlushInQ(int port);
-int FlushOutQ(int port);
+int FlushOutQ(int port);                         // drops bytes written and not yet sent
+// Waits until every byte written has been sent (the driver's queue and a UART's transmitter
+// are empty), at most the port's time-out: 0, kSerialTimeout when bytes remain, or the
+// negative error. After a 0, a FlushOutQ before the next write has nothing to drop and
+// leaves the sent bytes alone (on a pseudo-terminal too, where written bytes are at once
+// with the other end).
+int DrainOutQ(int port);
 // Writes count bytes; returns the count written (fewer when the time-out came first, leaving
 // kSerialTimeout), or a negative error.
 int ComWrt(int port, const char* bytes, int count);

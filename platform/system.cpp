@@ -185,7 +185,7 @@ void Delay(double seconds) {
 void SetDelayScale(double scale) { g_delayScale = scale < 0 ? 0 : scale; }
 double DelayScale() { return g_delayScale; }
 
-void BeepSound();  // platform/ui.cpp: the desktop beep when a display exists
+void BeepSound();  // platform/event_loop.cpp: the desktop beep when a display exists
 
 void Beep() {
     ++g_beeps;

@@ -75,7 +75,8 @@ enum Attr : int {
     ATTR_INTERVAL,        // timer period in seconds (double)
     ATTR_ENABLED,         // timer running (int 0/1)
     ATTR_ITEM_NAME,       // menu or menu item name (string, "__" mnemonics)
-    ATTR_CHECKED,         // menu item check mark (int 0/1)
+    ATTR_CHECKED,         // menu item check mark (int 0/1); set by the program alone: a user's
+                          // choice of a checked item leaves the mark as it was for its callback
     ATTR_MAX_ENTRY_LENGTH,// string control: longest text accepted (int)
     ATTR_MIN_VALUE,       // scroll bar / numeric: range (int)
     ATTR_MAX_VALUE,
@@ -87,8 +88,12 @@ enum Attr : int {
 enum Zoom : int { VAL_NO_ZOOM = 0, VAL_MINIMIZE = 1, VAL_MAXIMIZE = 2 };
 
 // ---- application and event loop -------------------------------------------------------------
-// Creates the QApplication when none exists (argc/argv must outlive it).
+// Creates the QApplication when none exists (argc/argv must outlive it), then UseCNumberFormat.
 void InitUserInterface(int& argc, char** argv);
+// Numbers are written and read with a decimal point whatever the user's locale: the C
+// library's number format (printf, scanf, strtod) and Qt's default locale go back to C; the
+// rest of the user's locale (characters, dates) stays.
+void UseCNumberFormat();
 bool HaveApplication();
 void SetApplicationIcon(const std::string& iconPath);  // icon of every window
 int RunUserInterface();                // returns the value given to QuitUserInterface
@@ -147,8 +152,29 @@ int SetActiveCtrl(int panel, int control);
 // Starts a timer control's period afresh (its next tick one full period from now).
 int ResetTimer(int panel, int control);
 
-// Calls the control's callback with EVENT_COMMIT as the event loop would after a click.
+// ---- what a user does (tests) -----------------------------------------------------------------
+// These act on the real widgets, the way a user's click or keystrokes reach them, so the
+// program's callback runs exactly when it would for a user: a dimmed control, menu item or
+// toolbar button does nothing and the call returns 0. The callbacks run through the event
+// loop's dispatch (never inside another callback).
+//
+// Commits the control as the user does: a button is clicked (a switch flips, then commits); a
+// ring's shown item is picked again; Enter is pressed in a list box (its current row), a text
+// field or a numeric field. Timers, scroll bars and graphs (committed at the end of a drag)
+// get their EVENT_COMMIT directly.
 int SimulateCommit(int panel, int control);
+// A left click in the middle of row of a list box, scrolled into view first: the row becomes
+// the selected one and the callback gets EVENT_COMMIT. kUiBadIndex for a row out of range;
+// kUiBadValue for a control that is not a list box, or a list box with no room for a row.
+int SimulateListClick(int panel, int control, int row);
+// The user resizes the panel's window (its border dragged) to height x width, and the program
+// hears of it as it would (EVENT_PANEL_SIZE once the window's contents have been laid out).
+// kUiBadValue for a size below 1.
+int SimulatePanelResize(int panel, int height, int width);
+// Typing into a text or numeric field: its contents are selected, text (Windows-1252) is typed
+// over them key by key (the field's length limit and validation apply), then Enter commits
+// as Qt does on Enter. kUiBadValue for any other control.
+int SimulateTyping(int panel, int control, const std::string& text);
 
 // ---- list boxes and rings: items with a label and an integer value -------------------------
 int InsertListItem(int panel, int control, int index, const std::string& label, int value);  // index -1 appends
@@ -179,7 +205,9 @@ int SetMenuBarAttribute(int menuBar, int id, int attr, const std::string& value)
 int GetMenuBarAttribute(int menuBar, int id, int attr, int& value);
 int GetMenuBarAttribute(int menuBar, int id, int attr, std::string& value);
 int GetMenuItems(int menuBar, int menuId, std::vector<int>& items);  // in menu order
-// Runs the item's callback as the event loop does when the user chooses it.
+// Chooses the item as the user does (its QAction is triggered): nothing happens when the item,
+// or a menu on the way to it, is dimmed or hidden; choosing a menu itself issues no command.
+// kUiBadControl for an unknown item.
 int SimulateMenuItem(int menuBar, int menuItem);
 
 // ---- toolbar --------------------------------------------------------------------------------
@@ -201,6 +229,9 @@ struct ToolItemInfo {
     bool dimmed = false;
 };
 int GetToolbarItems(int toolbar, std::vector<ToolItemInfo>& items);
+// Clicks the button at position (from 1) as the user does (its QAction is triggered): a dimmed
+// button or a separator does nothing. kUiBadIndex for a position out of range, kUiBadControl
+// when the button's menu item is gone.
 int SimulateToolbarItem(int toolbar, int position);
 
 // ---- tray icon ------------------------------------------------------------------------------

@@ -250,3 +250,83 @@ TEST_F(WindowTest, ZoomSteps) {
 
 }  // namespace
 }  // namespace kelta
+
+namespace kelta {
+namespace {
+
+// The graph control fills its window (less the legend) above the scroll bar after every way
+// the windows are arranged: Tile, Cascade, maximising and a resized main window.
+TEST_F(WindowTest, GraphsFollowTheirWindowsAfterEveryArrangement) {
+    Ouvrir_graphe();
+    Ouvrir_graphe();
+    ASSERT_EQ(nbPanel, 5);
+    ui::SetPanelAttribute(FenPrinc.main, ui::ATTR_WIDTH, 1400);
+    ui::SetPanelAttribute(FenPrinc.main, ui::ATTR_HEIGHT, 900);
+    ui::ProcessSystemEvents();
+    const auto checkGraphs = [&](const char* step) {
+        for (int i = 2; i < nbPanel; ++i) {
+            const int p = Info[static_cast<std::size_t>(i)].panel;
+            const Rect win = Geometry(i);
+            int gl = -1, gt = -1, gw = -1, gh = -1, st = -1, sw = -1, sh = -1;
+            ui::GetCtrlAttribute(p, uir::GRAPH_GRAPH, ui::ATTR_LEFT, gl);
+            ui::GetCtrlAttribute(p, uir::GRAPH_GRAPH, ui::ATTR_TOP, gt);
+            ui::GetCtrlAttribute(p, uir::GRAPH_GRAPH, ui::ATTR_WIDTH, gw);
+            ui::GetCtrlAttribute(p, uir::GRAPH_GRAPH, ui::ATTR_HEIGHT, gh);
+            ui::GetCtrlAttribute(p, uir::GRAPH_SCROLL, ui::ATTR_TOP, st);
+            ui::GetCtrlAttribute(p, uir::GRAPH_SCROLL, ui::ATTR_WIDTH, sw);
+            ui::GetCtrlAttribute(p, uir::GRAPH_SCROLL, ui::ATTR_HEIGHT, sh);
+            const int legend = Info[static_cast<std::size_t>(i)].legendWidth;
+            EXPECT_EQ(gl, 0) << step << " window " << i;
+            EXPECT_EQ(gt, 0) << step << " window " << i;
+            EXPECT_EQ(gw, win.width - legend) << step << " window " << i << " " << win.width << "x" << win.height;
+            EXPECT_EQ(gh, win.height - 15) << step << " window " << i << " " << win.width << "x" << win.height;
+            EXPECT_EQ(st, win.height - 16) << step << " window " << i;
+            EXPECT_EQ(sw, win.width - legend) << step << " window " << i;
+            EXPECT_LE(st + sh, win.height) << step << " window " << i;  // the scroll bar is not cut off
+        }
+    };
+    int H = 0, W = 0;
+    MainWindowSize(H, W);
+
+    ui::SimulateMenuItem(menu, uir::MENU_WINDOW_TILE);
+    Calcul_coordonnees_fenetre(W, H - 50);
+    for (int i = 2; i < nbPanel; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        EXPECT_EQ(Geometry(i), (Rect{top[k] + 70, left[k] + 5, haut[k] - 25, larg[k] - 9})) << i;
+    }
+    checkGraphs("tile");
+
+    ui::SimulateMenuItem(menu, uir::MENU_WINDOW_CASCADE);
+    for (int i = 2; i < nbPanel; ++i) EXPECT_EQ(Geometry(i), (Rect{20 * i + 70, 20 * i + 5, H / 2, W / 2})) << i;
+    checkGraphs("cascade");
+
+    ui::SimulateMenuItem(menu, uir::MENU_WINDOW_TILE);
+    checkGraphs("tile after cascade");
+
+    Repere_fenetre(Info[3].panel, ui::EVENT_RIGHT_DOUBLE_CLICK, nullptr, 0, 0);
+    EXPECT_EQ(Geometry(3), (Rect{70, 5, H - 75, W - 9}));
+    checkGraphs("maximised");
+    Repere_fenetre(Info[3].panel, ui::EVENT_RIGHT_DOUBLE_CLICK, nullptr, 0, 0);
+    checkGraphs("restored");
+
+    // The user makes the main window smaller: the windows are tiled again in the new area.
+    ASSERT_EQ(ui::SimulatePanelResize(FenPrinc.main, 700, 1000), 0);
+    int H2 = 0, W2 = 0;
+    MainWindowSize(H2, W2);
+    EXPECT_LT(W2, W);
+    Calcul_coordonnees_fenetre(W2, H2 - 50);
+    for (int i = 2; i < nbPanel; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        EXPECT_EQ(Geometry(i), (Rect{top[k] + 70, left[k] + 5, haut[k] - 25, larg[k] - 9})) << i;
+    }
+    checkGraphs("main window resized");
+
+    // The user resizes one graph window.
+    ASSERT_EQ(ui::SimulatePanelResize(Info[2].panel, 300, 600), 0);
+    EXPECT_EQ(Geometry(2).height, 300);
+    EXPECT_EQ(Geometry(2).width, 600);
+    checkGraphs("window resized");
+}
+
+}  // namespace
+}  // namespace kelta

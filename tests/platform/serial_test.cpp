@@ -13,6 +13,7 @@
 #include <limits>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/serial.h"
 #include "platform/system.h"
@@ -190,6 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Operation{"SetCTSMode", [](int p) { return SetCTSMode(p, 0); }},
                       Operation{"FlushInQ", [](int p) { return FlushInQ(p); }},
                       Operation{"FlushOutQ", [](int p) { return FlushOutQ(p); }},
+                      Operation{"DrainOutQ", [](int p) { return DrainOutQ(p); }},
                       Operation{"ComWrt", [](int p) { return ComWrt(p, "x", 1); }},
                       Operation{"ComRdTerm", [](int p) { return ComRdTerm(p, g_scratch, 50, 13); }},
                       Operation{"ComRd", [](int p) { return ComRd(p, g_scratch, 4); }},
@@ -482,6 +484,48 @@ TEST(UsbBridgesTest, TheDefaultBridgesAreTheUsbSerialPortsOfTheMachine) {
     for (const int index : {-1, count}) EXPECT_LE(bridges.Open(index), 0);
     EXPECT_EQ(bridges.GetVid(count + 1), 0);
     EXPECT_EQ(bridges.GetDevicePath(0), "");
+}
+
+}  // namespace
+}  // namespace kelta
+
+namespace kelta {
+namespace {
+
+// ---- draining the output queue ------------------------------------------------------------
+
+TEST_F(SerialTest, DrainedBytesSurviveAFlushOfTheOutputQueue) {
+    // After a failed reading a lone CR makes the instrument drop a half-received command; the
+    // next request starts with FlushOutQ, which must not take the CR back.
+    ASSERT_EQ(OpenSim(), 0);
+    ASSERT_EQ(SetComTime(kSimPort, 5.0), 0);
+    std::vector<std::string> writes(50, "\r");  // a race with the other end, many times over
+    writes.push_back(std::string(3000, 'a') + "\r");
+    for (const auto& sent : writes) {
+        ASSERT_EQ(ComWrt(kSimPort, sent.data(), static_cast<int>(sent.size())), static_cast<int>(sent.size()));
+        EXPECT_EQ(DrainOutQ(kSimPort), 0) << sent.size();
+        EXPECT_EQ(ReturnRS232Err(), 0);
+        EXPECT_EQ(FlushOutQ(kSimPort), 0);
+        std::string echoed(sent.size(), '\0');
+        EXPECT_EQ(ComRd(kSimPort, echoed.data(), static_cast<int>(sent.size())), static_cast<int>(sent.size()));
+        EXPECT_EQ(echoed, sent);
+    }
+    // Nothing written: drained at once; what waits in the input queue stays there.
+    sim_.Talk("12.5\r");
+    EXPECT_EQ(WaitForInQ(kSimPort, 5), 5);
+    EXPECT_EQ(DrainOutQ(kSimPort), 0);
+    EXPECT_EQ(GetInQLen(kSimPort), 5);
+}
+
+TEST_F(SerialTest, DrainingAPulledCableFailsWithoutWaiting) {
+    ASSERT_EQ(OpenSim(), 0);
+    ASSERT_EQ(SetComTime(kSimPort, 5.0), 0);  // a hang would show as a time-out
+    sim_.ArmPull();
+    ASSERT_EQ(ComWrt(kSimPort, &kPull, 1), 1);
+    char b[4];
+    EXPECT_EQ(ComRdTerm(kSimPort, b, 4, 13), kSerialIoError);  // the hang-up has come
+    EXPECT_EQ(DrainOutQ(kSimPort), kSerialIoError);
+    EXPECT_EQ(ReturnRS232Err(), kSerialIoError);
 }
 
 }  // namespace

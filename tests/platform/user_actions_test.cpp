@@ -1,0 +1,333 @@
+// What a user does, through the real widgets: menu items and their check marks, buttons, list
+// rows and typed fields. A dimmed target does nothing, as for a user.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QMainWindow>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/popups.h"
+#include "platform/ui.h"
+#include "platform/ui_internal.h"
+#include "resources/uir.h"
+#include "tests/support/fixtures.h"
+
+namespace kelta::ui {
+namespace {
+
+using namespace uir;
+
+class UserActionTest : public test::ProgramTest {
+protected:
+    void TearDown() override {
+        for (int p : panels_) DiscardPanel(p);
+        ProcessSystemEvents();
+        for (const char* name : {"Gestion_options", "Gestion_parametre"}) RegisterCallback(name, static_cast<MenuCallback>(nullptr));
+        for (const char* name : {"Selection_liste", "FieldSpy"}) RegisterCallback(name, static_cast<CtrlCallback>(nullptr));
+        ProgramTest::TearDown();
+    }
+    int Load(int parent, int id) {
+        const int p = LoadPanel(parent, "kelta.uir", id);
+        EXPECT_GT(p, 0) << "panel " << id;
+        if (p > 0) panels_.push_back(p);
+        return p;
+    }
+    // A panel of form formId built from Designer XML (widgets no form of kelta.uir has yet).
+    int LoadXml(int parent, int formId, const std::string& xml) {
+        QByteArray bytes = QByteArray::fromStdString(xml);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        const int p = detail::LoadPanelFromForm(parent, formId, buffer);
+        EXPECT_GT(p, 0);
+        if (p > 0) panels_.push_back(p);
+        return p;
+    }
+    static QMainWindow* WindowOf(int panel) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->property("kelta_panel").toInt() == panel) return qobject_cast<QMainWindow*>(w);
+        return nullptr;
+    }
+    std::vector<int> panels_;
+};
+
+// ---- check marks ------------------------------------------------------------------------------
+
+int g_markSeen = -1;  // the mark the callback found
+int g_menuCalls = 0;
+
+// Options ▸ Save settings on exit: the callback flips the mark.
+void FlipMark(int bar, int item, void*, int) {
+    ++g_menuCalls;
+    GetMenuBarAttribute(bar, item, ATTR_CHECKED, g_markSeen);
+    SetMenuBarAttribute(bar, item, ATTR_CHECKED, g_markSeen ? 0 : 1);
+}
+
+// Setup ▸ Absolute / Relative time: the chosen one is ticked unless it already is, the other
+// one unticked with it.
+void ChooseTime(int bar, int item, void*, int) {
+    ++g_menuCalls;
+    GetMenuBarAttribute(bar, item, ATTR_CHECKED, g_markSeen);
+    if (g_markSeen) return;
+    SetMenuBarAttribute(bar, item, ATTR_CHECKED, 1);
+    SetMenuBarAttribute(bar, item == MENU_SETUP_ABSTIME ? MENU_SETUP_RELTIME : MENU_SETUP_ABSTIME, ATTR_CHECKED, 0);
+}
+
+TEST_F(UserActionTest, AClickOnACheckableItemLeavesTheMarkToTheProgram) {
+    RegisterCallback("Gestion_options", FlipMark);
+    RegisterCallback("Gestion_parametre", ChooseTime);
+    const int main = Load(0, MAIN);
+    const int bar = GetPanelMenuBar(main);
+    QMainWindow* window = WindowOf(main);
+    ASSERT_NE(window, nullptr);
+    const auto mark = [&](int item) {
+        int v = -1;
+        GetMenuBarAttribute(bar, item, ATTR_CHECKED, v);
+        return v;
+    };
+    struct Case {
+        const char* action;  // the QAction the user clicks
+        int item;
+        int saveBefore, absBefore, relBefore;
+        int markSeen;        // what the callback must find: the mark before the click
+        int saveAfter, absAfter, relAfter;
+    } cases[] = {
+        {"MENU_OPTIONS_SAVE", MENU_OPTIONS_SAVE, 1, 1, 0, 1, 0, 1, 0},    // can be unticked
+        {"MENU_OPTIONS_SAVE", MENU_OPTIONS_SAVE, 0, 1, 0, 0, 1, 1, 0},
+        {"MENU_SETUP_RELTIME", MENU_SETUP_RELTIME, 1, 1, 0, 0, 1, 0, 1},  // never both ticked
+        {"MENU_SETUP_ABSTIME", MENU_SETUP_ABSTIME, 1, 0, 1, 0, 1, 1, 0},
+        {"MENU_SETUP_ABSTIME", MENU_SETUP_ABSTIME, 1, 1, 0, 1, 1, 1, 0},  // already ticked: stays
+    };
+    for (const auto& c : cases) {
+        SetMenuBarAttribute(bar, MENU_OPTIONS_SAVE, ATTR_CHECKED, c.saveBefore);
+        SetMenuBarAttribute(bar, MENU_SETUP_ABSTIME, ATTR_CHECKED, c.absBefore);
+        SetMenuBarAttribute(bar, MENU_SETUP_RELTIME, ATTR_CHECKED, c.relBefore);
+        auto* action = window->findChild<QAction*>(QLatin1String(c.action));
+        ASSERT_NE(action, nullptr) << c.action;
+        g_menuCalls = 0;
+        g_markSeen = -1;
+        action->trigger();  // what a click in the open menu does
+        EXPECT_EQ(g_menuCalls, 1) << c.action;
+        EXPECT_EQ(g_markSeen, c.markSeen) << c.action;
+        EXPECT_EQ(mark(MENU_OPTIONS_SAVE), c.saveAfter) << c.action;
+        EXPECT_EQ(mark(MENU_SETUP_ABSTIME), c.absAfter) << c.action;
+        EXPECT_EQ(mark(MENU_SETUP_RELTIME), c.relAfter) << c.action;
+        EXPECT_EQ(action->isChecked(), mark(c.item) == 1) << c.action;  // what the menu shows
+    }
+    // The test entry point takes the same path.
+    SetMenuBarAttribute(bar, MENU_OPTIONS_SAVE, ATTR_CHECKED, 1);
+    ASSERT_EQ(SimulateMenuItem(bar, MENU_OPTIONS_SAVE), 0);
+    EXPECT_EQ(mark(MENU_OPTIONS_SAVE), 0);
+}
+
+// ---- menu items -------------------------------------------------------------------------------
+
+void CountCall(int, int, void*, int) { ++g_menuCalls; }
+
+TEST_F(UserActionTest, ADimmedOrHiddenMenuItemCannotBeChosen) {
+    const int main = Load(0, MAIN);
+    const int bar = GetPanelMenuBar(main);
+    const int item = NewMenuItem(bar, MENU_OPTIONS, "Spy", -1, CountCall, nullptr);
+    ASSERT_GT(item, 0);
+    struct Case {
+        const char* name;
+        int itemDimmed, itemVisible, menuDimmed, calls;
+    } cases[] = {
+        {"plain", 0, 1, 0, 1},
+        {"dimmed item", 1, 1, 0, 0},
+        {"hidden item", 0, 0, 0, 0},
+        {"dimmed menu", 0, 1, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SetMenuBarAttribute(bar, item, ATTR_DIMMED, c.itemDimmed);
+        SetMenuBarAttribute(bar, item, ATTR_VISIBLE, c.itemVisible);
+        SetMenuBarAttribute(bar, MENU_OPTIONS, ATTR_DIMMED, c.menuDimmed);
+        g_menuCalls = 0;
+        EXPECT_EQ(SimulateMenuItem(bar, item), 0) << c.name;
+        EXPECT_EQ(g_menuCalls, c.calls) << c.name;
+    }
+    EXPECT_EQ(SimulateMenuItem(bar, MENU_OPTIONS), 0);  // a menu: no command
+    EXPECT_EQ(SimulateMenuItem(bar, 99999999), kUiBadControl);
+}
+
+TEST_F(UserActionTest, AToolbarButtonOfACheckableItemIssuesItOnce) {
+    RegisterCallback("Gestion_options", FlipMark);
+    const int main = Load(0, MAIN);
+    const int bar = GetPanelMenuBar(main);
+    const int tb = NewToolbar(main, bar);
+    ToolbarAppendItem(tb, TOOL_BUTTON, "Save", MENU_OPTIONS_SAVE, "");
+    SetMenuBarAttribute(bar, MENU_OPTIONS_SAVE, ATTR_CHECKED, 1);
+    g_menuCalls = 0;
+    EXPECT_EQ(SimulateToolbarItem(tb, 1), 0);
+    EXPECT_EQ(g_menuCalls, 1);
+    int v = -1;
+    GetMenuBarAttribute(bar, MENU_OPTIONS_SAVE, ATTR_CHECKED, v);
+    EXPECT_EQ(v, 0);
+    DiscardToolbar(tb);
+}
+
+// ---- buttons ----------------------------------------------------------------------------------
+
+struct Commit {
+    int panel, control, event, value;
+};
+std::vector<Commit> g_commits;
+
+int FieldSpy(int panel, int control, int event, void*, int, int) {
+    int value = -1;
+    GetCtrlVal(panel, control, value);
+    g_commits.push_back({panel, control, event, value});
+    return 0;
+}
+
+TEST_F(UserActionTest, AClickOnTheLanguageButtonAnswersThePopup) {
+    const int lang = Load(0, LANGUE);
+    ASSERT_EQ(InstallPopup(lang), 0);
+    auto previous = SetResponder(nullptr);  // the Qt responder waits for the user's click
+    CallAfter(0, [lang] { SimulateCommit(lang, LANGUE_DE); });
+    // A click that never comes must not hang the test: closing the popup ends the wait with 0.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [lang] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->property("kelta_panel").toInt() == lang) w->close();
+    });
+    guard.start(10000);
+    EXPECT_EQ(GetPopupCommit(lang), LANGUE_DE);
+    SetResponder(previous);
+    RemovePopup(lang);
+}
+
+TEST_F(UserActionTest, ButtonsAndSwitchesAreClicked) {
+    RegisterCallback("FieldSpy", FieldSpy);
+    const int p = LoadXml(0, LANGUE, R"(<ui version="4.0"><widget class="QWidget" name="LANGUE">
+        <widget class="QPushButton" name="LANGUE_FR">
+          <property name="callback" stdset="0"><string>FieldSpy</string></property></widget>
+        <widget class="QCheckBox" name="LANGUE_GB">
+          <property name="callback" stdset="0"><string>FieldSpy</string></property></widget>
+        </widget></ui>)");
+    struct Case {
+        const char* name;
+        int control, dimmed, before;
+        std::vector<int> seen;  // values the callback read, one per commit
+    } cases[] = {
+        {"button", LANGUE_FR, 0, 0, {0}},
+        {"dimmed button", LANGUE_FR, 1, 0, {}},
+        {"switch on", LANGUE_GB, 0, 0, {1}},  // the switch flips, then commits
+        {"switch off", LANGUE_GB, 0, 1, {0}},
+        {"dimmed switch", LANGUE_GB, 1, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SetCtrlAttribute(p, c.control, ATTR_DIMMED, c.dimmed);
+        if (c.control == LANGUE_GB) SetCtrlVal(p, c.control, c.before);
+        g_commits.clear();
+        EXPECT_EQ(SimulateCommit(p, c.control), 0) << c.name;
+        std::vector<int> seen;
+        for (const auto& k : g_commits) {
+            EXPECT_EQ(k.event, EVENT_COMMIT) << c.name;
+            EXPECT_EQ(k.control, c.control) << c.name;
+            seen.push_back(k.value);
+        }
+        EXPECT_EQ(seen, c.seen) << c.name;
+    }
+}
+
+// ---- list rows --------------------------------------------------------------------------------
+
+TEST_F(UserActionTest, AClickOnAListRowSelectsAndCommitsIt) {
+    RegisterCallback("Selection_liste", FieldSpy);
+    const int main = Load(0, MAIN);
+    const int data = Load(main, DATA);
+    DisplayPanel(main);
+    DisplayPanel(data);
+    for (int i = 0; i < 300; ++i) InsertListItem(data, DATA_LIST, -1, "row " + std::to_string(i), 1000 + i);
+    struct Case {
+        int row, dimmed, result;
+        int selected;        // the row selected afterwards
+        size_t commits;
+    } cases[] = {
+        {250, 0, 0, 250, 1},  // scrolled to, clicked
+        {3, 0, 0, 3, 1},
+        {299, 0, 0, 299, 1},
+        {10, 1, 0, 299, 0},   // dimmed: nothing
+        {300, 0, kUiBadIndex, 299, 0},
+        {-1, 0, kUiBadIndex, 299, 0},
+    };
+    for (const auto& c : cases) {
+        SetCtrlAttribute(data, DATA_LIST, ATTR_DIMMED, c.dimmed);
+        g_commits.clear();
+        EXPECT_EQ(SimulateListClick(data, DATA_LIST, c.row), c.result) << c.row;
+        int index = -1;
+        GetCtrlIndex(data, DATA_LIST, index);
+        EXPECT_EQ(index, c.selected) << c.row;
+        ASSERT_EQ(g_commits.size(), c.commits) << c.row;
+        if (c.commits) {
+            EXPECT_EQ(g_commits[0].value, 1000 + c.row) << c.row;  // the clicked row's value
+        }
+    }
+    SetCtrlAttribute(data, DATA_LIST, ATTR_DIMMED, 0);
+    g_commits.clear();
+    EXPECT_EQ(SimulateCommit(data, DATA_LIST), 0);  // Enter on the selected row
+    ASSERT_EQ(g_commits.size(), 1u);
+    EXPECT_EQ(g_commits[0].value, 1299);
+    EXPECT_EQ(SimulateListClick(data, DATA_HEADER, 0), kUiBadValue);
+}
+
+// ---- typed fields -----------------------------------------------------------------------------
+
+TEST_F(UserActionTest, TypedFieldsTakeTheKeysAndCommitOnEnter) {
+    RegisterCallback("FieldSpy", FieldSpy);
+    const int p = LoadXml(0, LCD, R"(<ui version="4.0"><widget class="QWidget" name="LCD">
+        <widget class="QLineEdit" name="LCD_VALUE1">
+          <property name="callback" stdset="0"><string>FieldSpy</string></property></widget>
+        <widget class="QDoubleSpinBox" name="LCD_VALUE2">
+          <property name="decimals"><number>2</number></property>
+          <property name="maximum"><double>100</double></property>
+          <property name="callback" stdset="0"><string>FieldSpy</string></property></widget>
+        <widget class="QLabel" name="LCD_UNIT1"/>
+        </widget></ui>)");
+    SetCtrlAttribute(p, LCD_VALUE1, ATTR_MAX_ENTRY_LENGTH, 6);
+    struct Case {
+        const char* name;
+        int control, dimmed;
+        const char* typed;
+        const char* text;  // what the field holds afterwards
+        size_t commits;
+    } cases[] = {
+        {"text", LCD_VALUE1, 0, "12.5", "12.5", 1},
+        {"replaces the old text", LCD_VALUE1, 0, "Volt", "Volt", 1},
+        {"length limit", LCD_VALUE1, 0, "abcdefghij", "abcdef", 1},
+        {"Windows-1252", LCD_VALUE1, 0, "\xB5" "A \xB0" "C", "\xB5" "A \xB0" "C", 1},
+        {"dimmed text", LCD_VALUE1, 1, "zz", "\xB5" "A \xB0" "C", 0},
+        {"number", LCD_VALUE2, 0, "42.25", "42.25", 1},
+        {"rejected keys", LCD_VALUE2, 0, "x", "42.25", 1},
+        {"out of range", LCD_VALUE2, 0, "250", "25.00", 1},  // the third digit is refused
+        {"dimmed number", LCD_VALUE2, 1, "7", "25.00", 0},
+    };
+    for (const auto& c : cases) {
+        SetCtrlAttribute(p, c.control, ATTR_DIMMED, c.dimmed);
+        g_commits.clear();
+        EXPECT_EQ(SimulateTyping(p, c.control, c.typed), 0) << c.name;
+        std::string text;
+        if (c.control == LCD_VALUE1) {
+            GetCtrlVal(p, c.control, text);
+        } else {
+            double v = 0;
+            GetCtrlVal(p, c.control, v);
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%.2f", v);
+            text = buf;
+        }
+        EXPECT_EQ(text, c.text) << c.name;
+        EXPECT_EQ(g_commits.size(), c.commits) << c.name;
+    }
+    EXPECT_EQ(SimulateTyping(p, LCD_UNIT1, "x"), kUiBadValue);
+}
+
+}  // namespace
+}  // namespace kelta::ui
