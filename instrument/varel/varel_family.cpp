@@ -91,8 +91,11 @@ int Read(const ChannelRecord& m, int, FamilyReading& r) {
     return result;
 }
 
-// A lone CR makes the instrument drop a half-received command.
-void Recover(const ChannelRecord& m) { ComWrt(m.port, "\r", 1); }
+// A lone CR makes the instrument drop a half-received command. It must be sent before the
+// next request, which starts by emptying the output queue.
+void Recover(const ChannelRecord& m) {
+    if (ComWrt(m.port, "\r", 1) == 1) DrainOutQ(m.port);
+}
 
 int Close(int port) { return varel_close(port); }
 

@@ -71,8 +71,13 @@ TEST_F(RecordingTest, ManualIntervalTakesAReadingOnEachRun) {
 TEST_F(RecordingTest, ClosingDuringARecordingStopsItAndClosesTheInstruments) {
     StartRecording();
     Tick();
+    // Exit waits for the end of a recording; the tray icon's Quit closes like the window's
+    // close box.
+    int dimmed = 0;
+    ui::GetMenuBarAttribute(menu, uir::MENU_FILE_EXIT, ui::ATTR_DIMMED, dimmed);
+    EXPECT_EQ(dimmed, 1);
     responder_->PushButton(2);  // No
-    ui::SimulateMenuItem(menu, uir::MENU_FILE_EXIT);
+    ui::SimulateTrayMenuItem(tIcon, 1);
     EXPECT_EQ(Acq.running, 0);
     EXPECT_EQ(Acq.configState, 0);
     EXPECT_EQ(GetInQLen(1), kSerialPortNotOpen);

@@ -8,6 +8,7 @@
 #include "app/settings.h"
 #include "app/shutdown.h"
 #include "app/options.h"
+#include "display/windows.h"
 #include "platform/system.h"
 #include "platform/ui.h"
 #include "resources/uir.h"
@@ -167,6 +168,24 @@ TEST_F(StartupTest, MainWindowFocusReturnsToTheCurrentWindow) {
     EXPECT_EQ(ui::GetActivePanel() == Info[1].panel || ui::GetActivePanel() == 0, true);
     grafic = 12;  // out of the table: nothing happens
     Sortir(FenPrinc.main, ui::EVENT_GOT_FOCUS, nullptr, 0, 0);
+}
+
+TEST_F(StartupTest, ResizingTheMainWindowTilesItsWindowsAgain) {
+    StartFresh(uir::LANGUE_GB);
+    ui::SimulateMenuItem(menu, uir::MENU_WINDOW_CASCADE);
+    ASSERT_EQ(ui::SimulatePanelResize(FenPrinc.main, 500, 700), 0);
+    int H = 0, W = 0;
+    MainWindowSize(H, W);
+    Calcul_coordonnees_fenetre(W, H - 50);
+    for (int i = 0; i < nbPanel; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        int t = 0, l = 0, h = 0, w = 0;
+        GetWindowGeometry(Info[k].panel, t, l, h, w);
+        EXPECT_EQ(t, top[k] + 70) << i;
+        EXPECT_EQ(l, left[k] + 5) << i;
+        EXPECT_EQ(h, haut[k] - 25) << i;
+        EXPECT_EQ(w, larg[k] - 9) << i;
+    }
 }
 
 }  // namespace

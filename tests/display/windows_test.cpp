@@ -309,8 +309,10 @@ TEST_F(WindowTest, GraphsFollowTheirWindowsAfterEveryArrangement) {
     Repere_fenetre(Info[3].panel, ui::EVENT_RIGHT_DOUBLE_CLICK, nullptr, 0, 0);
     checkGraphs("restored");
 
-    // The user makes the main window smaller: the windows are tiled again in the new area.
+    // The user makes the main window smaller; the main window's callback (start-up's) tiles
+    // the windows again in the new area, as done here.
     ASSERT_EQ(ui::SimulatePanelResize(FenPrinc.main, 700, 1000), 0);
+    ui::SimulateMenuItem(menu, uir::MENU_WINDOW_TILE);
     int H2 = 0, W2 = 0;
     MainWindowSize(H2, W2);
     EXPECT_LT(W2, W);

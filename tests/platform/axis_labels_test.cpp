@@ -21,10 +21,10 @@ namespace {
 
 using uir::GRAPH_GRAPH;
 
-class AxisLabelsTest : public test::ProgramTest {
+class AxisLabelsTest : public test::PlatformTest {
 protected:
     void SetUp() override {
-        ProgramTest::SetUp();
+        PlatformTest::SetUp();
         main_ = LoadPanel(0, "kelta.uir", uir::MAIN);
         panel_ = LoadPanel(main_, "kelta.uir", uir::GRAPH);
         ASSERT_GT(panel_, 0);
@@ -35,7 +35,7 @@ protected:
     }
     void TearDown() override {
         DiscardPanel(main_);
-        ProgramTest::TearDown();
+        PlatformTest::TearDown();
     }
     // Whether anything is drawn in the band of tick labels under the plot area between x0 and
     // x1 (pixels of the widget).

@@ -25,7 +25,7 @@ double Contrast(const QColor& a, const QColor& b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-class ListColoursTest : public test::ProgramTest {};
+class ListColoursTest : public test::PlatformTest {};
 
 TEST_F(ListColoursTest, SelectedRowIsLegibleWithAndWithoutFocus) {
     const int main = LoadPanel(0, "kelta.uir", uir::MAIN);

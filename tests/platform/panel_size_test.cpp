@@ -13,12 +13,12 @@
 namespace kelta::ui {
 namespace {
 
-class PanelSizeTest : public test::ProgramTest {
+class PanelSizeTest : public test::PlatformTest {
 protected:
     void TearDown() override {
         if (main_ > 0) DiscardPanel(main_);
         ProcessSystemEvents();
-        ProgramTest::TearDown();
+        PlatformTest::TearDown();
     }
     int main_ = 0;
 };

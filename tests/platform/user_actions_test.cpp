@@ -23,14 +23,14 @@ namespace {
 
 using namespace uir;
 
-class UserActionTest : public test::ProgramTest {
+class UserActionTest : public test::PlatformTest {
 protected:
     void TearDown() override {
         for (int p : panels_) DiscardPanel(p);
         ProcessSystemEvents();
         for (const char* name : {"Gestion_options", "Gestion_parametre"}) RegisterCallback(name, static_cast<MenuCallback>(nullptr));
         for (const char* name : {"Selection_liste", "FieldSpy"}) RegisterCallback(name, static_cast<CtrlCallback>(nullptr));
-        ProgramTest::TearDown();
+        PlatformTest::TearDown();
     }
     int Load(int parent, int id) {
         const int p = LoadPanel(parent, "kelta.uir", id);
