@@ -59,11 +59,16 @@ struct AcqRecord {
     std::string comment;      // text[500]
 };
 
+// Family codes of ChannelRecord::family: 100 varel, 200 quiro; any other value is the ostra
+// family, whose set-up stores the instrument type there.
+inline constexpr int kFamilyVarel = 100;
+inline constexpr int kFamilyQuiro = 200;
+
 // One channel.
 struct ChannelRecord {
     int port = 0;             // 0 not connected; 1..1000 serial port; +1000 quiro over USB
     int fromFile = 0;
-    int family = 200;         // 100 varel, 200 quiro, other ostra
+    int family = kFamilyQuiro;
     int measCode = 0;
     int measType = 0;
     int range = 0;

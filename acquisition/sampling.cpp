@@ -4,18 +4,11 @@
 #include <cstdio>
 
 #include "acquisition/records.h"
-#include "display/display_menu.h"
-#include "display/time_axis.h"
-#include "files/file_menu.h"
-#include "files/toolbar.h"
+#include "display/screen.h"
 #include "instrument/instrument.h"
-#include "instrument/ostra/ostra.h"
-#include "instrument/quiro/quiro.h"
 #include "lang/messages.h"
 #include "lang/translations.h"
-#include "platform/analysis.h"
 #include "platform/clock.h"
-#include "platform/graph.h"
 #include "platform/popups.h"
 #include "platform/system.h"
 #include "platform/ui.h"
@@ -27,6 +20,7 @@ namespace {
 using namespace uir;
 
 std::function<void(const std::string&)> g_rowListener;
+std::function<void(int)> g_lockHook;
 
 // Menu items that must wait for the end of a recording: they start, load or reconfigure.
 constexpr int kLockedItems[] = {MENU_FILE_NEW,      MENU_FILE_OPEN,      MENU_FILE_SAVE,       MENU_FILE_IMPORT,
@@ -42,7 +36,7 @@ void LockForRecording(int lock) {
     for (int item : fichierMenu)
         if (item > 0) ui::SetMenuBarAttribute(menu, item, ui::ATTR_DIMMED, lock);
     ui::SetMenuBarAttribute(menu, MENU_FILE_STOP, ui::ATTR_DIMMED, lock ? 0 : 1);
-    Ctrl_toolbar(lock);
+    if (g_lockHook) g_lockHook(lock);
 }
 
 void EnableTimer(int timer, int on) {
@@ -81,43 +75,13 @@ void SoundAlarm(const WindowRecord& w, double v) {
     if (w.alarmKind >= 10 && v > w.alarmHigh) Beep();
 }
 
-// Brings the newest point back into view by zooming the window out.
-void KeepNewestVisible(int window) {
-    const int panel = Info[static_cast<std::size_t>(window)].panel;
-    int mode = 0;
-    double a = 0, b = 0;
-    ui::GetAxisScaling(panel, GRAPH_GRAPH, ui::XAXIS, mode, a, b);
-    if (pas_x > static_cast<int>(b)) {
-        grafic = window;
-        Gestion_affichage(menu, MENU_DISPLAY_ZOOMOUT, nullptr, panel);
-    }
-}
-
-void RedrawDerived(int n) {
-    for (int i = 0; i < kDerived; ++i) {
-        DerivedRecord& d = XY[static_cast<std::size_t>(i)];
-        if (d.window == 0 || d.window >= nbPanel) continue;
-        const int panel = Info[static_cast<std::size_t>(d.window)].panel;
-        const double* a = point[static_cast<std::size_t>(d.src1 & 3)].get();
-        const double* b = point[static_cast<std::size_t>(d.src2 & 3)].get();
-        ui::DeleteGraphPlot(panel, GRAPH_GRAPH, -1);
-        if (!a || !b) continue;
-        if (i == 0) {
-            d.plot = ui::PlotXY(panel, GRAPH_GRAPH, a, b, n + 1, color[4]);
-            continue;
-        }
-        if (!ope) AllocDerivedBuffer();
-        static constexpr int (*kOps[5])(const double*, const double*, int, double*) = {nullptr, Add1D, Sub1D, Mul1D, Div1D};
-        kOps[i](a, b, n + 1, ope.get());
-        d.plot = ui::PlotXY(panel, GRAPH_GRAPH, ptx.get(), ope.get(), n + 1, color[4]);
-        KeepNewestVisible(d.window);
-        SoundAlarm(Info[static_cast<std::size_t>(d.window)], ope[n]);
-    }
-}
-
 }  // namespace
 
 void SetRowListener(std::function<void(const std::string&)> listener) { g_rowListener = std::move(listener); }
+
+void SetRecordingLockHook(std::function<void(int lock)> hook) { g_lockHook = std::move(hook); }
+
+void InstallRecordingHooks() { SetInstrumentLostHook(Stop); }
 
 void Ctrl_menu(int dim) {
     if (menu <= 0) return;
@@ -152,11 +116,9 @@ int Cadence(int panel, int control, int event, void*, int, int) {
         GetSystemDate(Acq.startMonth, Acq.startDay, Acq.startYear);
         Acq.startSecond = now;
         for (const ChannelRecord& m : Mesure)
-            if (m.window != -1) ScrollBarCallback(Info[static_cast<std::size_t>(m.window)].panel, GRAPH_SCROLL, 1, nullptr, 0, 0);
+            if (m.window != -1) RefreshTimeLabels(m.window);
         for (int k = 1; k < kDerived; ++k)
-            if (XY[static_cast<std::size_t>(k)].window != 0)
-                ScrollBarCallback(Info[static_cast<std::size_t>(XY[static_cast<std::size_t>(k)].window)].panel, GRAPH_SCROLL, 1,
-                                  nullptr, 0, 0);
+            if (XY[static_cast<std::size_t>(k)].window != 0) RefreshTimeLabels(XY[static_cast<std::size_t>(k)].window);
     }
     // The duration limit counts past midnight in both time modes.
     int elapsed = now - Acq.startSecond;
@@ -168,13 +130,7 @@ int Cadence(int panel, int control, int event, void*, int, int) {
     std::string row = RowHead(n + 1, hh, mm, ss);
 
     // 6. Every request goes out before the first reading is taken.
-    for (const ChannelRecord& m : Mesure) {
-        if (m.port == 0 || m.family == kFamilyVarel) continue;
-        if (m.family == kFamilyQuiro)
-            quiro_write_modbus(m.port % 1000, m.measType == 4 || m.measType == 5 || m.measType == 9 ? 0xA09F : 0xA09D, 2);
-        else
-            ostra_write_data(m.port, "30\r", 3);
-    }
+    for (int ch = 0; ch < kChannels; ++ch) Request_DMM(ch);
 
     // 7. Readings, filter, row, LCD.
     for (int ch = 0; ch < kChannels; ++ch) {
@@ -189,10 +145,7 @@ int Cadence(int panel, int control, int event, void*, int, int) {
         const double v = point[static_cast<std::size_t>(ch)] ? point[static_cast<std::size_t>(ch)][n] : 0.0;
         if (Acq.filterActive == 1 && m.filterKind != 0 && Rejected(m, v)) return 0;
         row += text;
-        if (Info[1].panel > 0) {
-            ui::SetCtrlVal(Info[1].panel, kLcdUnit[ch], std::string(1, text.size() > 7 ? text[7] : ' ') + m.unit);
-            ui::SetCtrlVal(Info[1].panel, kLcdValue[ch], text.substr(0, 7));
-        }
+        ShowReading(ch, text);
     }
 
     // 8. A high-speed reading is kept only when the watched channel moves fast enough.
@@ -209,24 +162,24 @@ int Cadence(int panel, int control, int event, void*, int, int) {
     // 9-10. Store the tick; redraw each channel curve from all its points.
     ptx[n] = pas_x;
     for (int ch = 0; ch < kChannels; ++ch) {
-        ChannelRecord& m = Mesure[static_cast<std::size_t>(ch)];
+        const ChannelRecord& m = Mesure[static_cast<std::size_t>(ch)];
         if (m.port == 0 || m.window == -1 || !point[static_cast<std::size_t>(ch)]) continue;
-        const int wpanel = Info[static_cast<std::size_t>(m.window)].panel;
-        if (m.plot > 0) ui::DeleteGraphPlot(wpanel, GRAPH_GRAPH, m.plot);
-        m.plot = ui::PlotXY(wpanel, GRAPH_GRAPH, ptx.get(), point[static_cast<std::size_t>(ch)].get(), n + 1, m.curveColor);
+        RedrawChannelCurve(ch, n + 1);
         KeepNewestVisible(m.window);
         SoundAlarm(Info[static_cast<std::size_t>(m.window)], point[static_cast<std::size_t>(ch)][n]);
     }
 
     // 11. The row, selected so that the list follows the newest reading.
-    if (Info[0].panel > 0) {
-        ui::InsertListItem(Info[0].panel, DATA_LIST, -1, row, n);
-        ui::SetCtrlIndex(Info[0].panel, DATA_LIST, n);
-    }
+    AppendDataRow(n, row, true);
     if (g_rowListener) g_rowListener(row);
 
-    // 12-14. Derived curves, advance, end of the recording.
-    RedrawDerived(n);
+    // 12. Derived curves, with the alarms of their windows.
+    const auto derived = RedrawDerivedCurves(n);
+    for (int i = 1; i < kDerived; ++i)
+        if (!std::isnan(derived[static_cast<std::size_t>(i)]))
+            SoundAlarm(Info[static_cast<std::size_t>(XY[static_cast<std::size_t>(i)].window)], derived[static_cast<std::size_t>(i)]);
+
+    // 13-14. Advance, end of the recording.
     ++Acq.nbPoints;
     ++pas_x;
     if (Acq.nbPoints >= Acq.capacity || (Acq.fastInterval != -1 && elapsed > val)) Stop();
@@ -255,7 +208,7 @@ void Run() {
         ui::GenericMessagePopup(tr::T(tr::attention), tr::T(tr::effacerDonnees), tr::CmdOui(), tr::CmdNon(), "", 1, 2) != 1)
         return;
     lancement = 0;
-    Gestion_fichier(menu, MENU_FILE_NEW, nullptr, FenPrinc.main);  // empty list and curves
+    ClearRecording();  // empty list and curves
     for (ChannelRecord& m : Mesure) m.plot = -1;
     if (!ptx) AllocPositionBuffer();
     Acq.nbPoints = 0;

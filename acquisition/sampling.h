@@ -18,5 +18,10 @@ void Ctrl_menu(int dim);
 // Every data-list row as it is stored goes to this function too (the headless demo prints
 // them); nullptr to stop.
 void SetRowListener(std::function<void(const std::string&)> listener);
+// Called with 1 when a recording starts and 0 when it ends, after the menu items that must
+// wait for its end were dimmed or enabled: the toolbar's layer installs its own locking.
+void SetRecordingLockHook(std::function<void(int lock)> hook);
+// Installs what the layers below call: a lost instrument stops the recording. Start-up.
+void InstallRecordingHooks();
 
 }  // namespace kelta

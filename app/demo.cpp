@@ -23,7 +23,7 @@ std::vector<std::unique_ptr<sim::PtyInstrument>> g_sims;
 
 // What each channel measures, and the signal behind it.
 struct DemoChannel {
-    int family;       // 100 varel, 200 quiro, else ostra
+    int family;       // kFamilyVarel, kFamilyQuiro, else an ostra instrument type
     int measType;
     int mode;
     sim::Waveform wave;
@@ -32,10 +32,10 @@ struct DemoChannel {
 // CH1 a battery voltage wandering around 12 V, CH2 the mains voltage, CH3 a thermistor,
 // CH4 a temperature rising in steps of slow ramps.
 const DemoChannel kDemo[kChannels] = {
-    {200, 0, 0, {sim::Wave::Sine, 0.35, 12.4, 0.01, 90.0}},
-    {100, 0, 1, {sim::Wave::Sine, 1.5, 230.0, 0.4, 47.0}},
+    {kFamilyQuiro, 0, 0, {sim::Wave::Sine, 0.35, 12.4, 0.01, 90.0}},
+    {kFamilyVarel, 0, 1, {sim::Wave::Sine, 1.5, 230.0, 0.4, 47.0}},
     {3, 3, 0, {sim::Wave::Sine, 0.9, 4.7, 0.006, 150.0}},  // kilohms
-    {200, 8, 0, {sim::Wave::Ramp, 12.0, 21.5, 0.05, 300.0}},
+    {kFamilyQuiro, 8, 0, {sim::Wave::Ramp, 12.0, 21.5, 0.05, 300.0}},
 };
 
 // The ostra instrument: a type whose switch offers resistance at position 0.
@@ -43,12 +43,12 @@ constexpr int kOstraType = 1;
 constexpr int kOstraResistancePosition = 0;
 
 std::unique_ptr<sim::PtyInstrument> MakeInstrument(const DemoChannel& c) {
-    if (c.family == 200) {
+    if (c.family == kFamilyQuiro) {
         auto s = std::make_unique<sim::QuiroSim>();
         s->SetWaveform(c.wave);
         return s;
     }
-    if (c.family == 100) {
+    if (c.family == kFamilyVarel) {
         sim::VarelSimOptions o;
         o.waveform = c.wave;
         return std::make_unique<sim::VarelSim>(o);

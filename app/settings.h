@@ -1,54 +1,23 @@
 #pragma once
-// The settings file kelta.ini: reading intervals, the four channels, trigger delay, time mode,
-// two directories, ten colours, language, main-window placement and the recent-file list, in
-// a fixed line layout. Read at start, written at exit (in full, or only line 1 and the recent
-// files when "Save settings on exit" is off).
-#include <array>
+// The settings file kelta.ini between the file and the records and main window: read at
+// start, written at exit (in full, or only line 1 and the recent files when "Save settings on
+// exit" is off). Its text layout is model/settings_file.h.
 #include <cstdio>
-#include <string>
-#include <string_view>
 
-#include "acquisition/records.h"
+#include "model/settings_file.h"
+#include "platform/screen.h"
 
 namespace kelta {
 
-// Everything the file holds, in file order.
-struct SettingsData {
-    int premInstall = 0;
-    int saveOnExit = 1;
-    int interval = 1;
-    int fastInterval = -1;
-    int fastChannel = 0;
-    double fastThreshold = 0.0;
-    std::array<ChannelRecord, kChannels> channels{};  // only the stored fields matter
-    double trigDelay = 0.0;
-    int trigState = 0;
-    int relativeTime = 0;
-    std::string excelDir;
-    std::string workDir;
-    std::array<int, 10> colors = kDefaultColors;
-    int langue = 1;
-    int top = 30;
-    int left = 10;
-    int height = 600;
-    int width = 800;
-    int zoom = 0;
-    std::array<std::string, kRecentFiles> recent{};
-};
-
 // Placement written for a zoomed (maximised or minimised) main window.
 inline constexpr int kZoomedTop = 30, kZoomedLeft = 10, kZoomedHeight = 600, kZoomedWidth = 800;
+// The smallest main window a placement may give.
+inline constexpr int kMinMainHeight = 200, kMinMainWidth = 300;
 
-// Text of the whole file (lines end with '\n').
-std::string FormatSettings(const SettingsData& d);
-// Reads a file's text into d. Returns false when the file is damaged: a value before the
-// language/placement block cannot be read, or that block does not yield its six values.
-// Texts are cut to their field sizes (unit 4 characters, paths kPathMax).
-bool ParseSettings(std::string_view text, SettingsData& d);
-// The exit-time update with saving off: line 1 becomes "1 0" and the six lines after "***"
-// become the recent-file entries; every other line stays. A file without "***" keeps its
-// lines and gets "***" and the entries appended.
-std::string RewriteRecents(std::string_view old, const std::array<std::string, kRecentFiles>& recent);
+// Brings a main-window placement read from the file onto the screens' area: a size outside
+// [the smallest main window, the area] becomes the default size (cut to the area), and the
+// window is moved so that it lies wholly within the area.
+void FitPlacement(int& top, int& left, int& height, int& width, const ui::ScreenArea& area);
 
 // The data model and main window as the file would hold them now.
 SettingsData CollectSettings();

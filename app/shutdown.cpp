@@ -5,9 +5,6 @@
 #include "app/settings.h"
 #include "display/windows.h"
 #include "instrument/instrument.h"
-#include "instrument/ostra/ostra.h"
-#include "instrument/quiro/quiro.h"
-#include "instrument/varel/varel.h"
 #include "lang/translations.h"
 #include "platform/popups.h"
 #include "platform/ui.h"
@@ -25,12 +22,8 @@ void CloseSequence() {
 
     // 2-3. A recording ends; every instrument link closes.
     if (Acq.running == 1) Stop();
-    for (const ChannelRecord& m : Mesure) {
-        if (m.port == 0) continue;
-        if (m.family == kFamilyQuiro) quiro_close(m.port % 1000);
-        else if (m.family == kFamilyVarel) varel_close(m.port);
-        else ostra_close(m.port);
-    }
+    for (int ch = 0; ch < kChannels; ++ch)
+        if (ChannelConnected(ch)) Close_DMM(ch);
 
     // 4. Whatever the answer, the instruments are now closed and nothing is configured.
     lancement = 0;

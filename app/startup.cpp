@@ -7,17 +7,16 @@
 #include <memory>
 #include <string>
 
-
 #include "acquisition/records.h"
 #include "acquisition/sampling.h"
 #include "app/demo.h"
+#include "app/options.h"
 #include "app/settings.h"
+#include "app/shutdown.h"
 #include "display/display_menu.h"
 #include "display/time_axis.h"
 #include "display/windows.h"
-#include "app/shutdown.h"
 #include "files/file_menu.h"
-#include "lang/options.h"
 #include "lang/translations.h"
 #include "platform/popups.h"
 #include "platform/system.h"
@@ -55,6 +54,9 @@ void FillSplash(int splash) {
 }  // namespace
 
 void RegisterCallbacks() {
+    InstallRecordingHooks();
+    InstallFileHooks();
+    SetExitCommand([] { Sortir(FenPrinc.main, ui::EVENT_CLOSE, nullptr, 0, 0); });
     ui::RegisterCallback("Sortir", Sortir);
     ui::RegisterCallback("Gestion_fichier", Gestion_fichier);
     ui::RegisterCallback("Gestion_options", Gestion_options);
@@ -90,23 +92,9 @@ int StartUp() {
     Acq.nbPoints = 0;
     Acq.capacity = kPointCapacity;
 
-    FenPrinc.main = ui::LoadPanel(0, kUir, uir::MAIN);
-    ui::GetPanelAttribute(FenPrinc.main, ui::ATTR_BACKCOLOR, CouleurFond);
-    menu = ui::GetPanelMenuBar(FenPrinc.main);
-
-    FenPrinc.graphTemplate = ui::LoadPanel(FenPrinc.main, kUir, uir::GRAPH);
-    Info[0].panel = ui::LoadPanel(FenPrinc.main, kUir, uir::DATA);
-    Info[1].panel = ui::LoadPanel(FenPrinc.main, kUir, uir::LCD);
-
+    LoadMainWindow();
     rep_ini = JoinPath(directory, "kelta.ini");
     Charge_config();
-
-    ui::SetPanelAttribute(Info[0].panel, ui::ATTR_BACKCOLOR, CouleurFond);
-
-    Info[0].menuItem = ui::NewMenuItem(menu, uir::MENU_WINDOW, tr::T(tr::donnee), -1, Gestion_fenetre, nullptr);
-    Info[1].menuItem = ui::NewMenuItem(menu, uir::MENU_WINDOW, "LCD", -1, Gestion_fenetre, nullptr);
-    ui::SetMenuBarAttribute(menu, uir::MENU_FILE_STOP, ui::ATTR_DIMMED, 1);  // until a recording runs
-
     Maj_connexion();
     ui::SetPanelAttribute(FenPrinc.main, ui::ATTR_TITLE, titrePanel);
     ui::DisplayPanel(FenPrinc.main);

@@ -7,7 +7,8 @@ namespace kelta {
 inline constexpr const char* kProductName = "KELTA";
 inline constexpr const char* kVersionText = "version 2.4";
 
-// Registers every callback named in the forms. Idempotent.
+// Registers every callback named in the forms and installs the hooks through which the lower
+// layers reach the upper ones. Idempotent.
 void RegisterCallbacks();
 
 // Start-up up to the running event loop (the splash is removed at its end). Returns 0, or -1

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "acquisition/records.h"
+#include "files/memory_import.h"
 #include "instrument/instrument.h"
 #include "instrument/memory.h"
 #include "instrument/quiro/quiro.h"
@@ -33,6 +34,7 @@ struct Panels {
         menu = ui::GetPanelMenuBar(FenPrinc.main);
         Info[0].panel = ui::LoadPanel(FenPrinc.main, "kelta.uir", uir::DATA);
         Mesure[0].port = kPort;
+        InstallImportScreen();  // progress popup and data-list rows, as in the program
     }
     ~Panels() {
         ui::DiscardPanel(FenPrinc.main);

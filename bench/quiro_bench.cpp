@@ -93,9 +93,12 @@ void BM_QuiroMemoryTransfer30000(benchmark::State& state) {
     }
     AllocChannelBuffer(0);
     AllocPositionBuffer();
-    Info[0].panel = 0;
+    // Values into the buffers and the tick positions, as the instrument layer stores them.
+    ImportSink sink;
+    sink.value = [](int s, int ch, double v) { point[static_cast<std::size_t>(ch)][s] = v; };
+    sink.row = [](int s, const std::string&) { ptx[s] = s; };
     for (auto _ : state) {
-        const int result = quiro_mem_store(kPort, index, kPointCapacity);
+        const int result = quiro_mem_store(kPort, index, kPointCapacity, sink);
         if (result != 0) state.SkipWithError("transfer failed");
     }
     state.SetItemsProcessed(state.iterations() * kPointCapacity);

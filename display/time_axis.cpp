@@ -31,6 +31,11 @@ std::string Etiquette(int i, int relative) {
 
 int ScrollBarCallback(int panel, int control, int event, void*, int, int) {
     if (event < 1 || event > 6 || grafic == -1) return 0;
+    RefreshTimeAxis(panel);
+    return 0;
+}
+
+void RefreshTimeAxis(int panel) {
     int p = 0, s = kInitialSpan, m = kScrollMax;
     ui::GetCtrlVal(panel, uir::GRAPH_SCROLL, p);
     ui::GetCtrlAttribute(panel, uir::GRAPH_SCROLL, ui::ATTR_PAGE_SIZE, s);
@@ -50,7 +55,6 @@ int ScrollBarCallback(int panel, int control, int event, void*, int, int) {
         labels.emplace_back(t, text);
     }
     ui::SetXAxisLabels(panel, uir::GRAPH_GRAPH, labels);
-    return 0;
 }
 
 }  // namespace kelta

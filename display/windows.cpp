@@ -5,7 +5,7 @@
 
 #include "acquisition/records.h"
 #include "display/time_axis.h"
-#include "files/file_menu.h"
+#include "display/screen.h"
 #include "lang/messages.h"
 #include "lang/translations.h"
 #include "platform/graph.h"
@@ -171,6 +171,27 @@ void Calcul_coordonnees_fenetre(int Wd, int H) {
 
 // ---- opening and closing ----------------------------------------------------------------------
 
+int LoadMainWindow() {
+    constexpr const char* kUir = "kelta.uir";
+    FenPrinc.main = ui::LoadPanel(0, kUir, uir::MAIN);
+    if (FenPrinc.main <= 0) {
+        const int error = FenPrinc.main;
+        FenPrinc.main = 0;
+        return error;
+    }
+    ui::GetPanelAttribute(FenPrinc.main, ui::ATTR_BACKCOLOR, CouleurFond);
+    menu = ui::GetPanelMenuBar(FenPrinc.main);
+    FenPrinc.graphTemplate = ui::LoadPanel(FenPrinc.main, kUir, uir::GRAPH);
+    Info[0].panel = ui::LoadPanel(FenPrinc.main, kUir, uir::DATA);
+    Info[1].panel = ui::LoadPanel(FenPrinc.main, kUir, uir::LCD);
+    ui::SetPanelAttribute(Info[0].panel, ui::ATTR_BACKCOLOR, CouleurFond);
+    // The data window's entry is named again by every language change.
+    Info[0].menuItem = ui::NewMenuItem(menu, uir::MENU_WINDOW, tr::T(tr::donnee), -1, Gestion_fenetre, nullptr);
+    Info[1].menuItem = ui::NewMenuItem(menu, uir::MENU_WINDOW, "LCD", -1, Gestion_fenetre, nullptr);
+    ui::SetMenuBarAttribute(menu, uir::MENU_FILE_STOP, ui::ATTR_DIMMED, 1);
+    return 0;
+}
+
 void Ouvrir_graphe() {
     const int n = nbPanel;
     if (n >= kWindows || FenPrinc.graphTemplate <= 0) return;  // callers check the table first
@@ -186,7 +207,7 @@ void Ouvrir_graphe() {
     ui::SetCtrlAttribute(r.panel, uir::GRAPH_SCROLL, ui::ATTR_PAGE_SIZE, kInitialSpan);
     ui::SetCtrlVal(r.panel, uir::GRAPH_SCROLL, 0);
     ui::SetCtrlAttribute(r.panel, uir::GRAPH_SCROLL, ui::ATTR_BACKCOLOR, CouleurFond);
-    ScrollBarCallback(r.panel, uir::GRAPH_SCROLL, 1, nullptr, 0, 0);
+    RefreshTimeAxis(r.panel);  // a new window is labelled at once, current or not
     ++nbPanel;
 }
 
@@ -277,7 +298,7 @@ std::string ChannelUnitText(int ch) {
     const ChannelRecord& m = Mesure[static_cast<std::size_t>(ch)];
     if (m.fromFile == 1) {
         const int code = Acq.memType;
-        if (Mesure[0].family == 200) {
+        if (Mesure[0].family == kFamilyQuiro) {
             if (ch == 0) return tr::At(tr::typStore, (code >> 24) & 0xFF);
             if ((code & 0xFFFFFF) != 0) return tr::At(tr::typStor3, (code >> (8 * (3 - ch))) & 0xFF);
             return m.unit;
@@ -291,10 +312,10 @@ std::string ChannelUnitText(int ch) {
     const int t = m.measType;
     if (t == 0 || t == 1) return std::string(tr::At(tr::typ, t)) + tr::At(tr::mod, m.mode);
     if (t == 8) return m.mode == 2 ? " K" : std::string(tr::At(tr::typ, 8)) + (m.mode == 1 ? "F" : "C");
-    if (t == 4 && m.family == 100) return "W";
-    if (t == 5 && m.family == 100) return "dBm";
-    if (t == 9 && m.family == 200) return "VA";
-    if (t == 4 && m.family == 200) return "W";
+    if (t == 4 && m.family == kFamilyVarel) return "W";
+    if (t == 5 && m.family == kFamilyVarel) return "dBm";
+    if (t == 9 && m.family == kFamilyQuiro) return "VA";
+    if (t == 4 && m.family == kFamilyQuiro) return "W";
     return tr::At(tr::typ, t);
 }
 
@@ -360,13 +381,13 @@ void Maj_connexion() {
             for (int c : {kLcdValue[ch], kLcdUnit[ch], kLcdCaption[ch]})
                 if (lcd > 0) ui::SetCtrlAttribute(lcd, c, ui::ATTR_VISIBLE, 0);
         }
-        if (m.window != -1) ScrollBarCallback(W(m.window).panel, uir::GRAPH_SCROLL, 1, nullptr, 0, 0);
+        if (m.window != -1) RefreshTimeAxis(W(m.window).panel);
     }
     AllocPositionBuffer();
     Acq.nbChannels = 0;
     for (int ch = 0; ch < kChannels; ++ch) Acq.nbChannels += ChannelInUse(ch) ? 1 : 0;
     if (data > 0) ui::SetCtrlVal(data, uir::DATA_HEADER, DataListHeader());
-    Gestion_fichier(menu, uir::MENU_FILE_NEW, nullptr, FenPrinc.main);
+    ClearRecording();
     if (tableFull) Popup_erreur(1);
 }
 

@@ -17,6 +17,11 @@ inline constexpr int kAreaExtraHeight = 50;
 // Tile layout of the last Calcul_coordonnees_fenetre, windows 0 to 9.
 extern std::array<int, 10> top, left, haut, larg;
 
+// Loads the main window and its children from the panel file: the main panel and its menu
+// bar, the graph-window template, the data list and the LCD window with their Window-menu
+// entries; Stop dimmed until a recording runs. Returns 0, or the main panel's load error.
+int LoadMainWindow();
+
 void Ouvrir_graphe();
 void Fermer_graphe();
 void Gestion_fenetre(int menuBar, int menuItem, void* callbackData, int panel);

@@ -18,8 +18,8 @@ void Check(bool ok) {
 }
 
 void CheckPlan(const Plan& p) {
-    Check(p.result == kOk || p.result == kNotAvailable || p.result == kSwitchPosition);
-    if (p.result != kOk) Check(p.messages.empty() && !p.changeRange);
+    Check(p.result == kResultOk || p.result == kResultNotAvailable || p.result == kResultSwitchMoved);
+    if (p.result != kResultOk) Check(p.messages.empty() && !p.changeRange);
     for (const auto& m : p.messages) Check(m.size() == 4 && m[0] == '2' && m[3] == kCr);
 }
 
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const auto r = DecodeReading(reply, previous)) {
         Check(reply.size() >= static_cast<std::size_t>(kReadingMinChars) &&
               reply.size() < static_cast<std::size_t>(kReadingMax));
-        Check(r->result == kOk || r->result == kOverRange || r->result == kUnderRange);
+        Check(r->result == kResultOk || r->result == kResultOverRange || r->result == kResultUnderRange);
         Check(r->smeasure.size() == 8);
         Check(std::isfinite(r->value));
         Check(r->coef > 0);

@@ -21,7 +21,7 @@ void Check(bool condition) {
 bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 
 void CheckDecoded(const Decoded& d) {
-    Check(d.result == 0 || d.result == kOverRange || d.result == kUnderRange);
+    Check(d.result == 0 || d.result == kResultOverRange || d.result == kResultUnderRange);
     // A reading text fits text[12]: 11 characters at most.
     Check(d.text.size() >= 8 && d.text.size() <= 11);
     if (d.result != 0) Check(d.text.size() == 8 && d.text.find('X') != std::string::npos);
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // A reply as read up to LF.
     const int v = ValidateReply(bytes);
-    Check(v == 0 || v == kBadReply || v == static_cast<int>(size));
+    Check(v == 0 || v == kResultBadChecksum || v == static_cast<int>(size));
     if (size == 0) Check(v == 0);
     if (v > 0) {
         Check(bytes.front() == ':' && bytes.back() == '\r');
@@ -57,8 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // A live reading reply.
     const LiveReply live = ParseLiveReply(bytes);
-    Check(live.result == 0 || live.result == kNoReply || live.result == kOverRange || live.result == kUnderRange);
-    if (live.result != kNoReply) Check(size == static_cast<std::size_t>(kReadingReplyLength) && v > 0);
+    Check(live.result == 0 || live.result == kResultNoReply || live.result == kResultOverRange || live.result == kResultUnderRange);
+    if (live.result != kResultNoReply) Check(size == static_cast<std::size_t>(kReadingReplyLength) && v > 0);
     if (live.decoded) CheckDecoded(live.reading);
 
     // Any 8 characters as a memory record and any 4 bytes as a reading word.

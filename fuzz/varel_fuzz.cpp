@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "instrument/prefix.h"
+#include "protocol/prefix.h"
 #include "instrument/varel/varel_protocol.h"
 
 namespace {
@@ -29,15 +29,15 @@ std::size_t TextLength(std::string_view s) {
 
 void CheckReading(std::string_view reply, std::string_view previous) {
     const Reading r = ParseReading(reply, previous, &kelta::CoeffMesure);
-    Check(r.result == 0 || r.result == kNoReply || r.result == kOverRange || r.result == kUnderRange);
-    if (r.result == kNoReply) return;
+    Check(r.result == 0 || r.result == kResultNoReply || r.result == kResultOverRange || r.result == kResultUnderRange);
+    if (r.result == kResultNoReply) return;
     const std::size_t length = std::min<std::size_t>(TextLength(reply), kReadingBuffer - 1);
     // Texts fit text[12]; each is at most the 8 columns of its field.
     Check(r.text1.size() <= kFieldChars && r.text2.size() <= kFieldChars && r.text3.size() <= kFieldChars);
     Check(r.text1.find('\0') == std::string::npos);
     Check(r.result != 0 || r.mainValue);
-    if (r.result == kUnderRange) Check(!r.text1.empty() && r.text1[0] == '-');
-    if (r.result == kOverRange || r.result == kUnderRange) Check(length >= 7 && reply[6] == 'X');
+    if (r.result == kResultUnderRange) Check(!r.text1.empty() && r.text1[0] == '-');
+    if (r.result == kResultOverRange || r.result == kResultUnderRange) Check(length >= 7 && reply[6] == 'X');
     Check(r.secondary == (length > 20));
     Check(!std::isnan(r.value1) && !std::isnan(r.value2) && !std::isnan(r.value3));
 }

@@ -3,26 +3,14 @@
 // family, mapping the drivers' results to message numbers, replacing over-range readings by
 // the range's full scale and applying the channel's entry factor.
 #include <array>
+#include <functional>
 #include <string>
 
 #include "acquisition/records.h"
-#include "instrument/prefix.h"
+#include "protocol/prefix.h"
+#include "protocol/results.h"
 
 namespace kelta {
-
-// Family codes of Mesure.family.
-inline constexpr int kFamilyVarel = 100;
-inline constexpr int kFamilyQuiro = 200;
-
-// Driver results with a meaning of their own.
-inline constexpr int kResultNoReply = -1;
-inline constexpr int kResultBadChecksum = -25;
-inline constexpr int kResultTransferFailed = 240;
-inline constexpr int kResultNotAvailable = 300;
-inline constexpr int kResultSwitchMoved = 301;
-inline constexpr int kResultOverRange = 303;
-inline constexpr int kResultUnderRange = 305;
-inline constexpr int kResultNak = 306;
 
 // Measurement code of each reading of a coded-message channel.
 extern std::array<int, kChannels> readingUnit;
@@ -39,6 +27,17 @@ int Config_DMM(int ch);
 int Meas_DMM(int ch, std::string& text);
 // Value stored for an over-range reading (result 303 or 305) of channel ch.
 double Max_gamme(int ch, int result);
+// Sends the reading request of channel ch's instrument where its family reads the reply of a
+// request sent ahead (every request of a tick goes out before the first reading); returns 0 or
+// the driver's result.
+int Request_DMM(int ch);
+// Closes the link of channel ch's instrument; returns the driver's result.
+int Close_DMM(int ch);
+
+// Called when a channel's instrument is lost (no reading after three attempts, or a turned
+// switch): the layer above installs what ends the recording. The layer then invalidates the
+// configuration (Acq.configState 0).
+void SetInstrumentLostHook(std::function<void()> hook);
 
 // The entry factor of channel record m applied to v; result becomes 305 when v lies outside
 // the function's domain (logarithm of v <= 0, square root below -c).

@@ -1,7 +1,10 @@
 #include "lang/language.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "acquisition/records.h"
-#include "files/toolbar.h"
 #include "lang/translations.h"
 #include "platform/ui.h"
 #include "resources/uir.h"
@@ -66,14 +69,26 @@ constexpr Label kMenuLabels[] = {
     {MENU_HELP_ABOUT, &tr::item_aproposd},
 };
 
+std::vector<std::pair<std::string, std::function<void()>>> g_listeners;
+
 }  // namespace
+
+void SetLanguageListener(const std::string& owner, std::function<void()> listener) {
+    for (auto& [name, fn] : g_listeners)
+        if (name == owner) {
+            fn = std::move(listener);
+            return;
+        }
+    g_listeners.emplace_back(owner, std::move(listener));
+}
 
 void Changement_langue() {
     if (menu > 0) {
         for (const Label& l : kMenuLabels) ui::SetMenuBarAttribute(menu, l.id, ui::ATTR_ITEM_NAME, tr::T(*l.text));
         if (Info[0].menuItem > 0) ui::SetMenuBarAttribute(menu, Info[0].menuItem, ui::ATTR_ITEM_NAME, tr::T(tr::donnee));
     }
-    BuildToolbar();
+    for (const auto& [owner, listener] : g_listeners)
+        if (listener) listener();
     if (Info[0].panel > 0) ui::SetPanelAttribute(Info[0].panel, ui::ATTR_TITLE, tr::T(tr::donnee));
 }
 

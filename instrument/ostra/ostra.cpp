@@ -70,17 +70,17 @@ Status LastStatus() {
 
 // Sends the plan's messages in order, stopping at the first that fails, then changes range.
 int Carry(int port, const Plan& plan) {
-    if (plan.result != kOk) return Done(plan.result);
+    if (plan.result != kResultOk) return Done(plan.result);
     for (const std::string& m : plan.messages)
-        if (ostra_send(port, m, static_cast<int>(m.size())) != kOk) return Done(kTransferFailed);
+        if (ostra_send(port, m, static_cast<int>(m.size())) != kResultOk) return Done(kResultTransferFailed);
     if (plan.changeRange) return ostra_change_range(port, plan.range);
-    return Done(kOk);
+    return Done(kResultOk);
 }
 
 // Reads the status, then carries out what rule decides from it.
 template <typename Rule>
 int SetUp(int port, Rule rule) {
-    if (const int r = ostra_status(port); r != kOk) return r;
+    if (const int r = ostra_status(port); r != kResultOk) return r;
     return Carry(port, rule(LastStatus()));
 }
 
@@ -94,48 +94,48 @@ int ostra_write_data(int port, const std::string& text, int length) {
     const int written = ComWrt(port, text.data(), count);
     rscnt = std::max(written, 0);
     // Fewer bytes than asked for means the time-out came first.
-    if (written != count || ReturnRS232Err() != 0) return Done(kTransferFailed);
-    return Done(kOk);
+    if (written != count || ReturnRS232Err() != 0) return Done(kResultTransferFailed);
+    return Done(kResultOk);
 }
 
 int ostra_send(int port, const std::string& text, int length) {
     Delay(kSendPause);
-    if (ostra_write_data(port, text, length) != kOk) return Done(kTransferFailed);
+    if (ostra_write_data(port, text, length) != kResultOk) return Done(kResultTransferFailed);
     const int reply = ComRdByte(port);
-    return Done(reply == kAck ? kOk : kTransferFailed);
+    return Done(reply == kAck ? kResultOk : kResultTransferFailed);
 }
 
 int ostra_read_data(int port, char* buffer, int maximum, int terminator) {
     rscnt = 0;
-    if (!buffer || maximum < 1) return Done(kTransferFailed);
+    if (!buffer || maximum < 1) return Done(kResultTransferFailed);
     // The first byte alone: a NAK ends the exchange and nothing behind it is read.
     const int first = ComRdTerm(port, buffer, 1, terminator);
-    if (first < 0 || ReturnRS232Err() != 0) return Done(kTransferFailed);
+    if (first < 0 || ReturnRS232Err() != 0) return Done(kResultTransferFailed);
     rscnt = first;
-    if (first == 1 && buffer[0] == kNak) return Done(kNakReceived);
+    if (first == 1 && buffer[0] == kNak) return Done(kResultNak);
     // When the first byte was the terminator nothing was stored: the rest starts at buffer[0].
     const int rest = ComRdTerm(port, buffer + first, maximum - 1, terminator);
     const int error = rest < 0 ? rest : ReturnRS232Err();
     rscnt = first + std::max(rest, 0);
-    return Done(error != 0 ? kTransferFailed : kOk);
+    return Done(error != 0 ? kResultTransferFailed : kResultOk);
 }
 
 int ostra_status(int port) {
     std::array<char, kStatusMax> buffer{};
-    ostra_err = kOk;
-    if (Write(port, kStatusRequest) != kOk) return Done(kTransferFailed);
-    if (const int r = ostra_read_data(port, buffer.data(), kStatusMax, kCr); r != kOk) return Done(r);
+    ostra_err = kResultOk;
+    if (Write(port, kStatusRequest) != kResultOk) return Done(kResultTransferFailed);
+    if (const int r = ostra_read_data(port, buffer.data(), kStatusMax, kCr); r != kResultOk) return Done(r);
     // A status too short to hold its fields, or without CR within the buffer, is no status:
     // the globals keep the last good one.
     const auto s = DecodeStatus(std::string_view(buffer.data(), static_cast<std::size_t>(rscnt)), ostra_version,
                                 ostra_sbat);
-    if (!s) return Done(kTransferFailed);
+    if (!s) return Done(kResultTransferFailed);
     StoreStatus(*s);
-    return Done(kOk);
+    return Done(kResultOk);
 }
 
 int ostra_change_range(int port, int range) {
-    if (const int r = ostra_status(port); r != kOk) return r;
+    if (const int r = ostra_status(port); r != kResultOk) return r;
     const std::string m = RangeMessage(range);
     return ostra_send(port, m, static_cast<int>(m.size()));
 }
@@ -149,12 +149,12 @@ int ostra_init(int port) {
 
 int ostra_decode(int port) {
     std::array<char, kReadingMax> buffer{};
-    if (const int r = ostra_read_data(port, buffer.data(), kReadingMax, kCr); r != kOk) return r;
+    if (const int r = ostra_read_data(port, buffer.data(), kReadingMax, kCr); r != kResultOk) return r;
     const auto reading =
         DecodeReading(std::string_view(buffer.data(), static_cast<std::size_t>(rscnt)), ostra_unit);
     // A reply of the wrong shape or a value that is no number: no reading, the globals keep the
     // last one.
-    if (!reading) return Done(kTransferFailed);
+    if (!reading) return Done(kResultTransferFailed);
     ostra_smeasure = reading->smeasure;
     ostra_dmeasure = reading->value;
     ostra_coef = reading->coef;
@@ -164,13 +164,13 @@ int ostra_decode(int port) {
 
 int ostra_data(int port, double& value, int& unit) {
     const int r = ostra_decode(port);
-    if (r != kOk && r != kOverRange && r != kUnderRange) return -1;  // ostra_err tells why
+    if (r != kResultOk && r != kResultOverRange && r != kResultUnderRange) return -1;  // ostra_err tells why
     value = ostra_dmeasure;
     unit = ostra_unit;
     return r;
 }
 
-int ostra_close(int port) { return Done(CloseCom(port) != 0 ? kCloseFailed : kOk); }
+int ostra_close(int port) { return Done(CloseCom(port) != 0 ? kResultCloseFailed : kResultOk); }
 
 // ---- set-up -------------------------------------------------------------------------------
 

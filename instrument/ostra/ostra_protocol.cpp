@@ -219,7 +219,7 @@ std::optional<Reading> DecodeReading(std::string_view reply, int unit) {
         r[2] = kBlank;
     }
     Reading out;
-    if (r[6] == 'X') out.result = r[0] == '-' ? kUnderRange : kOverRange;
+    if (r[6] == 'X') out.result = r[0] == '-' ? kResultUnderRange : kResultOverRange;
 
     // 8 characters: the sign moved next to the digits when the leading places are blank.
     const auto at = [&](std::size_t from, std::size_t to) { return std::string(r.data() + from, to - from + 1); };
@@ -231,7 +231,7 @@ std::optional<Reading> DecodeReading(std::string_view reply, int unit) {
         out.smeasure = at(0, 7);
 
     // Over range the digits may be cut short by the 'X': the leading number, if any, is kept.
-    const bool over = out.result != kOk;
+    const bool over = out.result != kResultOk;
     const auto number = ParseDisplayed(std::string_view(out.smeasure).substr(0, 7), !over);
     if (!number && !over) return std::nullopt;
     out.coef = PrefixMultiplier(r[7]);
@@ -244,17 +244,17 @@ std::optional<Reading> DecodeReading(std::string_view reply, int unit) {
 // ---- set-up rules -------------------------------------------------------------------------
 
 Plan PlanVoltage(const Status& s, int mode, int range) {
-    if (!ValidMode(mode)) return Refuse(kNotAvailable);
+    if (!ValidMode(mode)) return Refuse(kResultNotAvailable);
     const int c = kCoupling[static_cast<std::size_t>(mode)];
     const int r = range - 1;
     const int T = s.instrument, P = s.commut, C = s.ctrlConfig;
-    if (r == 0 && c == 4 && T == kTypeWide) return Refuse(kNotAvailable);
+    if (r == 0 && c == 4 && T == kTypeWide) return Refuse(kResultNotAvailable);
     // Position 5 is the millivolt range (r 0), 4 volts ac, 6 volts dc and ac+dc; type 14
     // cannot switch between dc and ac+dc by message outside the millivolt range.
     const bool allowed = (r == 0) == (P == 5) && (P == 4 || P == 5 || P == 6) && (P != 4 || c == 4) &&
                          !(c == 4 && (P == 5 || P == 6)) &&
                          !(T == kTypeWide && r != 0 && ((c == 6 && C != 0x16) || (c == 0 && C != 0x10)));
-    if (!allowed) return Refuse(kSwitchPosition);
+    if (!allowed) return Refuse(kResultSwitchMoved);
     Plan p;
     if (C != kFnCoupled + c) p.messages.push_back(CouplingMessage(c));
     if (P == 4 || P == 6) ChangeRange(p, r);
@@ -262,15 +262,15 @@ Plan PlanVoltage(const Status& s, int mode, int range) {
 }
 
 Plan PlanCurrent(const Status& s, int mode, int range) {
-    if (!ValidMode(mode)) return Refuse(kNotAvailable);
+    if (!ValidMode(mode)) return Refuse(kResultNotAvailable);
     const int c = kCoupling[static_cast<std::size_t>(mode)];
     const int r = range == 5 ? 5 : range - 1;
     const int T = s.instrument, P = s.commut, C = s.ctrlConfig;
-    if (r < 3 && T == kTypeWide) return Refuse(kNotAvailable);
+    if (r < 3 && T == kTypeWide) return Refuse(kResultNotAvailable);
     // Positions 8 to 13; 9 is the ampere range (r 5); type 0 has fixed ranges at 10, 11, 12.
     const bool allowed = P > 7 && P < 14 && (r == 5) == (P == 9) &&
                          (T != 0 || ((r == 3) == (P == 12) && (r == 2) == (P == 11) && (r == 1) == (P == 10)));
-    if (!allowed) return Refuse(kSwitchPosition);
+    if (!allowed) return Refuse(kResultSwitchMoved);
     Plan p;
     if (C != c) p.messages.push_back(CouplingMessage(c));  // reads 16 lower in these positions
     if (P == 8) ChangeRange(p, r);
@@ -292,7 +292,7 @@ constexpr SimpleFunction kDiode{kFnDiode, kMsgDiode, 1, false};
 Plan PlanSimple(const SimpleFunction& f, const Status& s, int range) {
     // Type 14 cannot select these by message: the function must be on already.
     if (s.commut != f.position || (s.instrument == kTypeWide && s.ctrlConfig != f.code))
-        return Refuse(kSwitchPosition);
+        return Refuse(kResultSwitchMoved);
     Plan p;
     if (s.ctrlConfig != f.code) p.messages.emplace_back(f.message);
     if (f.ranged) ChangeRange(p, range - 1);
@@ -313,8 +313,8 @@ Plan PlanCapacitance(const Status& s, int range) { return PlanSimple(kCapacitanc
 Plan PlanDiode(const Status& s) { return PlanSimple(kDiode, s, 0); }
 
 Plan PlanTemperature(const Status& s, int unit, int sensor) {
-    if (s.instrument != 1) return Refuse(kNotAvailable);
-    if (s.commut != 3) return Refuse(kSwitchPosition);
+    if (s.instrument != 1) return Refuse(kResultNotAvailable);
+    if (s.commut != 3) return Refuse(kResultSwitchMoved);
     Plan p = Select(s, kFnTemperature, std::string(kMsgTemperature));
     // degC / degF and the sensor type are toggles: sent when the instrument's state differs.
     if ((s.degre == 0 && unit != 0) || (s.degre == 1 && unit == 0)) p.messages.emplace_back(kMsgTempUnit);
@@ -323,34 +323,34 @@ Plan PlanTemperature(const Status& s, int unit, int sensor) {
 }
 
 Plan PlanDb(const Status& s) {
-    if (s.instrument == 0 || s.instrument == kTypeWide) return Refuse(kNotAvailable);
-    if (s.commut != 4) return Refuse(kSwitchPosition);
+    if (s.instrument == 0 || s.instrument == kTypeWide) return Refuse(kResultNotAvailable);
+    if (s.commut != 4) return Refuse(kResultSwitchMoved);
     return Select(s, kFnDb, std::string(kMsgDb));
 }
 
 Plan PlanPower(const Status& s) {
-    if (s.instrument != 2) return Refuse(kNotAvailable);
-    if (s.commut != 6) return Refuse(kSwitchPosition);
+    if (s.instrument != 2) return Refuse(kResultNotAvailable);
+    if (s.commut != 6) return Refuse(kResultSwitchMoved);
     return Select(s, kFnPower, std::string(kMsgPower));
 }
 
 Plan PlanFrequency(const Status& s) {
-    if (!FrequencyAllowed(s.instrument, s.commut, true)) return Refuse(kSwitchPosition);
+    if (!FrequencyAllowed(s.instrument, s.commut, true)) return Refuse(kResultSwitchMoved);
     return Select(s, kFnFrequency, std::string(kMsgFrequency));
 }
 
 Plan PlanCycle(const Status& s, int mode) {
-    if (!ValidMode(mode)) return Refuse(kNotAvailable);
-    if (s.instrument == kTypeWide) return Refuse(kNotAvailable);
-    if (!FrequencyAllowed(s.instrument, s.commut, false)) return Refuse(kSwitchPosition);
+    if (!ValidMode(mode)) return Refuse(kResultNotAvailable);
+    if (s.instrument == kTypeWide) return Refuse(kResultNotAvailable);
+    if (!FrequencyAllowed(s.instrument, s.commut, false)) return Refuse(kResultSwitchMoved);
     return Select(s, kFnDuty + mode, DutyMessage(mode));
 }
 
 Plan PlanPulseWidth(const Status& s, int mode) {
-    if (!ValidMode(mode)) return Refuse(kNotAvailable);
-    if (s.instrument != 2) return Refuse(kNotAvailable);
+    if (!ValidMode(mode)) return Refuse(kResultNotAvailable);
+    if (s.instrument != 2) return Refuse(kResultNotAvailable);
     const int P = s.commut;
-    if (P != 4 && P != 5 && P != 6 && P != 8 && P != 9) return Refuse(kSwitchPosition);
+    if (P != 4 && P != 5 && P != 6 && P != 8 && P != 9) return Refuse(kResultSwitchMoved);
     return Select(s, kFnPulse + mode, PulseMessage(mode));
 }
 

@@ -34,21 +34,18 @@
 #include <string_view>
 #include <vector>
 
+#include "protocol/results.h"
+
 namespace kelta::ostra {
 
 inline constexpr char kAck = 6;
 inline constexpr char kNak = 21;
 inline constexpr char kCr = '\r';
 
-// Results kept in ostra_err.
-inline constexpr int kOk = 0;
-inline constexpr int kTransferFailed = 240;  // transfer failed, no ACK, or a reply of the wrong shape
-inline constexpr int kNakReceived = 306;
-inline constexpr int kNotAvailable = 300;    // the instrument type lacks the function
-inline constexpr int kSwitchPosition = 301;  // the rotary switch does not allow it
-inline constexpr int kOverRange = 303;
-inline constexpr int kUnderRange = 305;
-inline constexpr int kCloseFailed = 221;
+// Results (protocol/results.h) kept in ostra_err: kResultOk, kResultTransferFailed (also no ACK
+// or a reply of the wrong shape), kResultNak, kResultNotAvailable (the instrument type lacks the
+// function), kResultSwitchMoved (the switch does not allow it), kResultOverRange,
+// kResultUnderRange, kResultCloseFailed.
 
 // Read buffers: a reply is read up to CR, at most this many characters.
 inline constexpr int kStatusMax = 15;
@@ -123,7 +120,7 @@ std::optional<Status> DecodeStatus(std::string_view reply, int version, int sbat
 
 // ---- reading -----------------------------------------------------------------------------
 struct Reading {
-    int result = kOk;      // kOk, kOverRange or kUnderRange
+    int result = kResultOk;      // kResultOk, kResultOverRange or kResultUnderRange
     std::string smeasure;  // the displayed value in 8 characters, micro as byte 0xB5
     double value = 0.0;    // in base units
     double coef = 1.0;     // multiplier of the prefix
@@ -144,7 +141,7 @@ std::optional<Reading> DecodeReading(std::string_view reply, int unit);
 // What a set-up operation does after its status: refuse with result, or send messages in
 // order and then, with changeRange, change to range (which reads the status again).
 struct Plan {
-    int result = kOk;
+    int result = kResultOk;
     std::vector<std::string> messages;
     bool changeRange = false;
     int range = 0;

@@ -10,14 +10,10 @@
 #include <string_view>
 
 #include "acquisition/records.h"
-#include "app/site_config.h"
-#include "display/progress.h"
-#include "instrument/instrument.h"
 #include "instrument/quiro/quiro_protocol.h"
+#include "model/site_config.h"
 #include "platform/popups.h"
 #include "platform/serial.h"
-#include "platform/ui.h"
-#include "resources/uir.h"
 
 namespace kelta {
 
@@ -57,7 +53,7 @@ unsigned RangeValue(int range) { return static_cast<unsigned>(range - 1) & 0xFFF
 bool ValidMode(int mode) { return mode >= 0 && mode < static_cast<int>(coupling.size()); }
 
 int VoltageOrCurrent(int port, int function, int mode, int range, int secondary) {
-    if (!ValidMode(mode)) return kNoReply;  // no coupling for that mode: nothing is sent
+    if (!ValidMode(mode)) return kResultNoReply;  // no coupling for that mode: nothing is sent
     return WriteSequence(port, {{kRegFunction, static_cast<unsigned>(function)},
                                 {kRegCoupling, static_cast<unsigned>(coupling[static_cast<std::size_t>(mode)])},
                                 {kRegSecondary, static_cast<unsigned>(secondary)},
@@ -67,7 +63,8 @@ int VoltageOrCurrent(int port, int function, int mode, int range, int secondary)
 }  // namespace
 
 int QuiroFirstModelCode() {
-    return static_cast<int>(SiteSettingInt("quiroModelFirst", kDefaultFirstModelCode));
+    // The codes are register values: the three of them must fit 16 bits.
+    return static_cast<int>(SiteSettingInt("quiroModelFirst", kDefaultFirstModelCode, 0, 0xFFFF - (kModelCodeCount - 1)));
 }
 
 int DialogModbus(int port, int function, int reg, int count, const std::string& data, std::string& reply) {
@@ -95,12 +92,12 @@ int DialogModbus(int port, int function, int reg, int count, const std::string& 
         // Without its LF (time-out, or 515 bytes and still no end) a reply is cut short.
         const bool ended = n < kMaxReplyRead && ReturnRS232Err() == 0;
         const std::string_view received(buffer.data(), static_cast<std::size_t>(n));
-        result = ended ? ValidateReply(received) : kBadReply;
+        result = ended ? ValidateReply(received) : kResultBadChecksum;
         reply.assign(received.substr(0, received.size() - 1));  // the CR ends the text
         // An exception reply is the instrument's definite refusal: no point asking again.
-        if (result > 0 && IsExceptionReply(reply, function)) return kNoReply;
+        if (result > 0 && IsExceptionReply(reply, function)) return kResultNoReply;
     }
-    return result == 0 ? kNoReply : result;
+    return result == 0 ? kResultNoReply : result;
 }
 
 int quiro_write_modbus(int port, int reg, int count) {
@@ -123,7 +120,7 @@ int quiro_read_measure(int port, double& value) {
             std::array<char, kDrainMax> discard{};
             ComRd(port, discard.data(), waiting);
         }
-        return kNoReply;
+        return kResultNoReply;
     }
     const LiveReply r = ParseLiveReply(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
     if (r.decoded) {
@@ -142,15 +139,15 @@ int quiro_init(int port, long speed, int /*flag1*/, int /*flag2*/) {
 
     std::string reply;
     // No valid reply: the port stays open, the next attempt opens it again.
-    if (DialogModbus(port, kFunctionRead, kRegModel, 1, "", reply) <= 0) return kNoReply;
+    if (DialogModbus(port, kFunctionRead, kRegModel, 1, "", reply) <= 0) return kResultNoReply;
     const auto code = RegisterValue(reply, 0);
-    if (!code) return kNoReply;  // a reply without the model register is no identification
+    if (!code) return kResultNoReply;  // a reply without the model register is no identification
     modelQuiro = *code;
     const int first = QuiroFirstModelCode();
     if (modelQuiro == 0) modelQuiro = first;
     if (modelQuiro < first || modelQuiro >= first + kModelCodeCount) {
         CloseCom(port);
-        return kNoReply;
+        return kResultNoReply;
     }
     SetComTime(port, kNormalTimeout);
     return 0;
@@ -230,7 +227,7 @@ int quiro_catalog_store(int port) {
             }
             result = 0;
         } else {
-            result = kNoReply;
+            result = kResultNoReply;
         }
     }
     SetComTime(port, kNormalTimeout);
@@ -240,15 +237,15 @@ int quiro_catalog_store(int port) {
 int DecodeMesure(const std::string& record, double& value, int channel) {
     // Characters 0..7: B0 B1 B2 E.
     const auto word = record.size() >= 8 ? ParseHex(std::string_view(record).substr(0, 8)) : std::nullopt;
-    if (!word) return kNoReply;
+    if (!word) return kResultNoReply;
     const Decoded d = DecodeRecord(*word);
-    quiro_smeasure = d.text;  // Max_gamme reads the point position and prefix from it
-    value = d.result == 0 ? d.value : Max_gamme(channel, d.result);
+    quiro_smeasure = d.text;  // the full scale reads the point position and prefix from it
+    value = d.result == 0 ? d.value : QuiroFullScale(Mesure[static_cast<std::size_t>(channel & 3)], d.result);
     return d.result;
 }
 
-int quiro_mem_store(int port, int index, int count) {
-    if (index < 0 || index >= kStoreEntries) return kNoReply;
+int quiro_mem_store(int port, int index, int count, const ImportSink& sink) {
+    if (index < 0 || index >= kStoreEntries) return kResultNoReply;
     const StoreRecord& entry = Store[static_cast<std::size_t>(index)];
     long long t0 = 0;
     ConversionDate01011970(t0, entry.year, entry.month, entry.day, entry.hour, entry.minute, entry.second);
@@ -260,7 +257,7 @@ int quiro_mem_store(int port, int index, int count) {
     r = DialogModbus(port, kFunctionRead, kRegSampleCount, 1, "", reply);
     if (r < 0) return r;
     const auto samples = RegisterValue(reply, 0);
-    if (!samples) return kNoReply;
+    if (!samples) return kResultNoReply;
     int n = *samples;
     if (n != count) {
         char text[96];
@@ -282,13 +279,13 @@ int quiro_mem_store(int port, int index, int count) {
     int last = 0;
     std::string row;
     for (int j = 0; j < total; j += kBlockValues) {
-        ProgressUpdate(std::min(100, (j * 100 + 6000) / total));
+        if (sink.progress) sink.progress(std::min(100, (j * 100 + 6000) / total));
         r = DialogModbus(port, kFunctionWrite, kRegBlockStart, 1, Hex4(static_cast<unsigned>(j / k)), reply);
         if (r < 0) return r;
         const int m = std::min(kBlockValues, total - j);
         r = DialogModbus(port, kFunctionRead, kRegBlock, 2 * m, "", reply);
         if (r < 0) return r;
-        if (!HoldsRegisters(reply, 2 * m)) return kNoReply;
+        if (!HoldsRegisters(reply, 2 * m)) return kResultNoReply;
         for (int i = 0; i < m; ++i) {
             // Value j + i belongs to sample s; its slot says which channel it goes to.
             const int s = (j + i) / k;
@@ -297,7 +294,7 @@ int quiro_mem_store(int port, int index, int count) {
             double value = 0.0;
             last = DecodeMesure(reply.substr(kFirstValueChar + 8 * static_cast<std::size_t>(i), 8), value, ch);
             if (last < 0) return last;
-            if (point[static_cast<std::size_t>(ch)]) point[static_cast<std::size_t>(ch)][s] = value;
+            if (sink.value) sink.value(s, ch, value);
             if (slot == 0) {
                 int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
                 FormatDate01011970(t0 + interval * s, year, month, day, hour, minute, second);
@@ -310,10 +307,7 @@ int quiro_mem_store(int port, int index, int count) {
                 row += "   ";
             }
             row += quiro_smeasure;
-            if (slot == k - 1) {
-                if (Info[0].panel != 0) ui::InsertListItem(Info[0].panel, uir::DATA_LIST, -1, row, s);
-                if (ptx) ptx[s] = s;
-            }
+            if (slot == k - 1 && sink.row) sink.row(s, row);
         }
     }
     return last;
@@ -340,7 +334,7 @@ int quiro_measure(int port, double& value) {
     const int r = DialogModbus(port, kFunctionRead, kRegFloat, 2, "", reply);
     if (r < 0) return r;
     const auto bits = RegisterPair(reply, 0);  // IEEE float, high byte first
-    if (!bits) return kNoReply;
+    if (!bits) return kResultNoReply;
     value = static_cast<double>(std::bit_cast<float>(*bits));
     return 0;
 }

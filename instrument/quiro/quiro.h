@@ -7,6 +7,9 @@
 // reading over range (positive / negative).
 #include <string>
 
+#include "acquisition/records.h"
+#include "instrument/import_sink.h"
+
 namespace kelta {
 
 // Model code read at identification, and the last decoded reading text (sign, 6 characters
@@ -30,8 +33,16 @@ int quiro_capacitance(int port, int range);
 int quiro_temperature(int port, int unit, int sensor);
 int quiro_ref_ohm(int port, int flag, long ohms);
 int quiro_catalog_store(int port);
-int quiro_mem_store(int port, int index, int count);
+// Reads recording index of Store (count samples expected; the instrument's count wins, and
+// sets Acq.nbPoints) into the sink: each value with its channel (channel 0, then the channels
+// loaded from the record), one data-list row per sample, and the progress.
+int quiro_mem_store(int port, int index, int count, const ImportSink& sink);
+// Decodes a memory record (8 hexadecimal characters) into quiro_smeasure and value; an
+// over-range record gives the full scale of channel's set-up.
 int DecodeMesure(const std::string& record, double& value, int channel);
+// Value stored for an over-range reading of a channel with set-up m (result 303 or 305), from
+// quiro_smeasure.
+double QuiroFullScale(const ChannelRecord& m, int result);
 void FormatDate01011970(long long seconds, int& year, int& month, int& day, int& hour, int& minute, int& second);
 void ConversionDate01011970(long long& seconds, int year, int month, int day, int hour, int minute, int second);
 int quiro_measure(int port, double& value);

@@ -108,15 +108,15 @@ std::string BuildRequest(int function, int reg, int count, std::string_view data
 int ValidateReply(std::string_view bytes) {
     if (bytes.empty()) return 0;
     // A read that stopped at the time-out or at the size limit has no CR before the LF.
-    if (bytes.back() != '\r') return kBadReply;
+    if (bytes.back() != '\r') return kResultBadChecksum;
     const std::string_view text = bytes.substr(0, bytes.size() - 1);
-    if (text.empty() || text.front() != ':') return kBadReply;
-    if (text.find(' ') != std::string_view::npos) return kBadReply;
+    if (text.empty() || text.front() != ':') return kResultBadChecksum;
+    if (text.find(' ') != std::string_view::npos) return kResultBadChecksum;
     const std::string_view body = text.substr(1);
-    if (body.size() < 2 || body.size() % 2 != 0) return kBadReply;
+    if (body.size() < 2 || body.size() % 2 != 0) return kResultBadChecksum;
     const auto computed = Lrc(body.substr(0, body.size() - 2));
     const auto received = ParseHex(body.substr(body.size() - 2));
-    if (!computed || !received || *computed != *received) return kBadReply;
+    if (!computed || !received || *computed != *received) return kResultBadChecksum;
     return static_cast<int>(bytes.size());
 }
 
@@ -228,7 +228,7 @@ Decoded DecodeLive(std::uint32_t word) {
         return d;
     }
     const bool negative = w.mantissa < kLiveMin;
-    d.result = negative ? kUnderRange : kOverRange;
+    d.result = negative ? kResultUnderRange : kResultOverRange;
     d.text = OverRangeText(w.decimals, prefix, negative);
     return d;
 }
@@ -240,7 +240,7 @@ Decoded DecodeRecord(std::uint32_t word) {
     const std::int32_t magnitude = w.mantissa < 0 ? -w.mantissa : w.mantissa;
     if (magnitude >= kRecordOverFirst && magnitude <= kRecordOverLast) {
         const bool negative = w.mantissa < 0;
-        d.result = negative ? kUnderRange : kOverRange;
+        d.result = negative ? kResultUnderRange : kResultOverRange;
         d.text = OverRangeText(w.decimals, prefix, negative);
         return d;
     }
@@ -256,7 +256,7 @@ Decoded DecodeRecord(std::uint32_t word) {
 
 LiveReply ParseLiveReply(std::string_view bytes) {
     LiveReply r;
-    r.result = kNoReply;
+    r.result = kResultNoReply;
     if (bytes.size() != static_cast<std::size_t>(kReadingReplyLength)) return r;
     const bool frameOk = ValidateReply(bytes) > 0;
     // Characters 7..14: B0 B1 B2 E.
@@ -265,7 +265,7 @@ LiveReply ParseLiveReply(std::string_view bytes) {
     r.decoded = true;
     r.reading = DecodeLive(*word);
     // A damaged frame stays a failure even when its digits say "over range".
-    r.result = frameOk ? r.reading.result : kNoReply;
+    r.result = frameOk ? r.reading.result : kResultNoReply;
     return r;
 }
 

@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "protocol/results.h"
+
 namespace kelta::quiro {
 
 inline constexpr int kFunctionRead = 0x03;
@@ -33,12 +35,6 @@ inline constexpr int kReadingReplyLength = 18;
 inline constexpr int kDrainMax = 100;
 // First character of register 0 in a read reply.
 inline constexpr std::size_t kFirstValueChar = 7;
-
-// Results shared with the instrument layer.
-inline constexpr int kNoReply = -1;
-inline constexpr int kBadReply = -25;
-inline constexpr int kOverRange = 303;
-inline constexpr int kUnderRange = 305;
 
 // Registers.
 enum Register : int {
@@ -96,7 +92,7 @@ std::string Hex8(std::uint32_t value);
 
 // Checks what a read up to LF stored (LF excluded): bytes.size() when it is a whole frame
 // (':' first, CR last, an even number of hexadecimal digits between them, no blank, the LRC
-// right); kBadReply otherwise; 0 when bytes is empty (nothing arrived).
+// right); kResultBadChecksum otherwise; 0 when bytes is empty (nothing arrived).
 int ValidateReply(std::string_view bytes);
 
 // True when a validated reply is a Modbus exception reply to function.
@@ -144,7 +140,7 @@ std::string ReadingText(const ReadingWord& w, char prefix);
 std::string OverRangeText(int decimals, char prefix, bool negative);
 
 struct Decoded {
-    int result = 0;        // 0, kOverRange or kUnderRange
+    int result = 0;        // 0, kResultOverRange or kResultUnderRange
     double value = 0.0;    // meaningful when result is 0
     std::string text;
 };
@@ -158,12 +154,12 @@ Decoded DecodeRecord(std::uint32_t word);
 
 // ---- live reading reply ------------------------------------------------------------------
 struct LiveReply {
-    int result = 0;          // 0, kNoReply (bad frame), kOverRange or kUnderRange
+    int result = 0;          // 0, kResultNoReply (bad frame), kResultOverRange or kResultUnderRange
     bool decoded = false;    // value and text were decoded (the data digits are hex)
     Decoded reading;
 };
 // A reply of exactly kReadingReplyLength characters (CR included, LF excluded). A bad LRC or a
-// blank gives kNoReply, and the value is decoded all the same when its digits are hex.
+// blank gives kResultNoReply, and the value is decoded all the same when its digits are hex.
 LiveReply ParseLiveReply(std::string_view bytes);
 
 // ---- catalogue ---------------------------------------------------------------------------

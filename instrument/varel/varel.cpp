@@ -8,15 +8,12 @@
 #include <string_view>
 
 #include "acquisition/records.h"
-#include "app/site_config.h"
-#include "display/progress.h"
-#include "instrument/instrument.h"
 #include "instrument/link.h"
 #include "instrument/varel/varel_protocol.h"
+#include "model/site_config.h"
 #include "platform/serial.h"
 #include "platform/system.h"
-#include "platform/ui.h"
-#include "resources/uir.h"
+#include "protocol/prefix.h"
 
 namespace kelta {
 
@@ -45,19 +42,14 @@ int SendAll(int port, const Commands& lines) {
     return r;
 }
 
-int SendAll(int port, const std::optional<Commands>& lines) { return lines ? SendAll(port, *lines) : kRefused; }
+int SendAll(int port, const std::optional<Commands>& lines) { return lines ? SendAll(port, *lines) : kResultRefused; }
 
 // The text readData stored in a zeroed buffer.
 std::string BufferText(const char* buffer, std::size_t size) { return std::string(buffer, strnlen(buffer, size)); }
 
 }  // namespace
 
-std::string VarelIdentPrefix() {
-    std::string prefix = SiteSetting("varelIdentPrefix", std::string(kDefaultIdentPrefix));
-    // A quoted value keeps the blanks that kelta.conf would trim.
-    if (prefix.size() >= 2 && prefix.front() == '"' && prefix.back() == '"') prefix = prefix.substr(1, prefix.size() - 2);
-    return prefix;
-}
+std::string VarelIdentPrefix() { return SiteSetting("varelIdentPrefix", std::string(kDefaultIdentPrefix)); }
 
 int varel_init(int port, long speed, int identify, int reset) {
     int r = OpenComConfig(port, "", speed, 0, 8, 1, kInputQueue, kOutputQueue);
@@ -74,7 +66,7 @@ int varel_init(int port, long speed, int identify, int reset) {
         // An empty reply (silence included) is no identification either.
         if (reply.empty() || !ContainsNoCase(reply, VarelIdentPrefix())) {
             CloseCom(port);
-            return kNoReply;
+            return kResultNoReply;
         }
     }
     if (reset) r = Send(port, kResetCommand);
@@ -144,10 +136,10 @@ int varel_catalog_store(int port, std::string& reply) {
     return error != 0 ? error : sent;
 }
 
-int varel_mem_store(int port, int index, int count) {
+int varel_mem_store(int port, int index, int count, const ImportSink& sink) {
     // The recording's type word says whether its records hold three values; Store has
     // kStoreEntries entries.
-    if (index < 0 || index >= kStoreEntries) return kNoReply;
+    if (index < 0 || index >= kStoreEntries) return kResultNoReply;
     const bool threeValues = Store[static_cast<std::size_t>(index)].type % 10 != 0;
 
     const int sent = Send(port, MeasureMemoryQuery(index));
@@ -161,22 +153,21 @@ int varel_mem_store(int port, int index, int count) {
     for (int i = 0; i < count; ++i) {
         line.fill('\0');
         const int n = ComRdTerm(port, line.data(), kRecordMax, kCR);
-        if (n < 0 || ReturnRS232Err() != 0) return kNoReply;   // the records read so far stay
+        if (n < 0 || ReturnRS232Err() != 0) return kResultNoReply;   // the records read so far stay
 
         const int p = static_cast<int>((static_cast<long long>(i) * 100 + 100) / count);
         if (p > shown) {
             shown = p;
-            ProgressUpdate(p);
+            if (sink.progress) sink.progress(p);
         }
 
         const RecordRow rec = ParseRecordLine(std::string_view(line.data(), static_cast<std::size_t>(n)),
                                               threeValues, &CoeffMesure);
-        if (!rec.ok) return kNoReply;   // a line too short for its values
+        if (!rec.ok) return kResultNoReply;   // a line too short for its values
         const int values = threeValues ? 3 : 1;
         for (int v = 0; v < values; ++v)
-            if (point[static_cast<std::size_t>(v)]) point[static_cast<std::size_t>(v)][i] = rec.value[static_cast<std::size_t>(v)];
-        if (Info[0].panel != 0) ui::InsertListItem(Info[0].panel, uir::DATA_LIST, -1, rec.row, i);
-        if (ptx) ptx[i] = i;
+            if (sink.value) sink.value(i, v, rec.value[static_cast<std::size_t>(v)]);
+        if (sink.row) sink.row(i, rec.row);
     }
     return sent;
 }
@@ -191,7 +182,7 @@ int varel_measure(int port, double& value1, double& value2, double& value3) {
     // again, and an over-range reading takes its sign from the last good one.
     if (error != 0) return error;
     const Reading r = ParseReading(BufferText(buffer.data(), buffer.size()), varel_smeasure1, &CoeffMesure);
-    if (r.result == kNoReply) return kNoReply;
+    if (r.result == kResultNoReply) return kResultNoReply;
     if (r.mainValue) value1 = r.value1;
     varel_smeasure1 = r.text1;
     if (r.secondary) {

@@ -5,6 +5,8 @@
 // combination, nothing sent; 303 / 305: reading over range).
 #include <string>
 
+#include "instrument/import_sink.h"
+
 namespace kelta {
 
 // The 8-character fields of the family's last reading: main, second and third value.
@@ -32,7 +34,9 @@ int varel_set_store(int port, int on, double rate, int points);
 int varel_clear_store(int port);
 // The catalogue reply (recordings separated by LF) into reply.
 int varel_catalog_store(int port, std::string& reply);
-int varel_mem_store(int port, int index, int count);
+// Reads recording index of Store (count records) into the sink: its one or three values per
+// record (channels 0..2), one data-list row per record, and the progress.
+int varel_mem_store(int port, int index, int count, const ImportSink& sink);
 int varel_measure(int port, double& value1, double& value2, double& value3);
 int varel_error(int port, std::string& reply);
 int varel_close(int port);

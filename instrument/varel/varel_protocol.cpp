@@ -396,17 +396,17 @@ Reading ParseReading(std::string_view reply, std::string_view previousMain, Pref
     }
 
     // Over range; the reply does not say the sign, the previous reading does.
-    if (b[6] == 'X') r.result = !previousMain.empty() && previousMain[0] == '-' ? kUnderRange : kOverRange;
+    if (b[6] == 'X') r.result = !previousMain.empty() && previousMain[0] == '-' ? kResultUnderRange : kResultOverRange;
 
     if (const auto v = FieldValue(b, kMainField, scale)) {
         r.value1 = *v;
         r.mainValue = true;
     } else if (r.result == 0) {
-        r.result = kNoReply;   // no number where the reading belongs
+        r.result = kResultNoReply;   // no number where the reading belongs
         return r;
     }
     r.text1 = Columns(b, 0, kFieldChars);
-    if (r.result == kUnderRange && !r.text1.empty()) r.text1[0] = '-';
+    if (r.result == kResultUnderRange && !r.text1.empty()) r.text1[0] = '-';
 
     if (length > kSingleValueMax) {
         // The sign in the field's first column joins the digits through a "0".
@@ -415,7 +415,7 @@ Reading ParseReading(std::string_view reply, std::string_view previousMain, Pref
         const auto v2 = FieldValue(b, kSecondField, scale);
         const auto v3 = FieldValue(b, kThirdField, scale);
         if (!v2 || !v3) {
-            r.result = kNoReply;   // a field of the three-value layout without its number
+            r.result = kResultNoReply;   // a field of the three-value layout without its number
             return r;
         }
         r.secondary = true;

@@ -15,13 +15,9 @@
 #include <string_view>
 #include <vector>
 
-namespace kelta::varel {
+#include "protocol/results.h"
 
-// Results shared with the instrument layer.
-inline constexpr int kNoReply = -1;      // no reply, a reply of the wrong form, wrong identification
-inline constexpr int kRefused = -10;     // refused argument combination: nothing was sent
-inline constexpr int kOverRange = 303;
-inline constexpr int kUnderRange = 305;
+namespace kelta::varel {
 
 // Identification prefix of our own simulated instrument, used when kelta.conf has no
 // varelIdentPrefix: the maker's name in capitals, a comma, a blank, the model designation,
@@ -82,7 +78,7 @@ std::string Exponent(double v);
 
 // ---- command sequences ---------------------------------------------------------------------
 // Each builder gives the lines of one operation in the order they are sent, or nullopt when
-// the arguments are refused (result kRefused, nothing sent). Indices outside their table are
+// the arguments are refused (result kResultRefused, nothing sent). Indices outside their table are
 // refused as well.
 using Commands = std::vector<std::string>;
 
@@ -132,7 +128,7 @@ using PrefixScale = double (*)(char);
 //   columns 16-22 second value, 23 its prefix     (only in replies longer than 20 characters)
 //   columns 29-35 third value,  36 its prefix
 struct Reading {
-    int result = 0;               // 0, kOverRange, kUnderRange, or kNoReply (no number where
+    int result = 0;               // 0, kResultOverRange, kResultUnderRange, or kResultNoReply (no number where
                                   // one belongs: nothing of the reading may be used)
     bool mainValue = false;       // value1 holds a number (an over-range field may have none)
     bool secondary = false;       // the reply was longer than 20 characters: value2, value3,

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "acquisition/records.h"
-#include "app/startup.h"
 #include "display/windows.h"
 #include "instrument/instrument.h"
 #include "platform/clock.h"
@@ -19,7 +18,7 @@
 #include "platform/ui.h"
 #include "resources/uir.h"
 #include "sim/quiro_sim.h"
-#include "tests/support/fixtures.h"
+#include "tests/support/main_window.h"
 
 namespace kelta {
 namespace {
@@ -28,16 +27,14 @@ using sim::QuiroSim;
 using sim::Wave;
 using sim::Waveform;
 
-class SamplingTest : public test::ProgramTest {
+class SamplingTest : public test::MainWindowTest {
 protected:
     void SetUp() override {
-        ProgramTest::SetUp();
-        SetSerialTimeScale(0.02);
+        MainWindowTest::SetUp();
         SetClock({2026, 12, 15, 10, 20, 30, 0});
-        responder_->PushButton(1);
-        responder_->PushButton(uir::LANGUE_GB);
-        ASSERT_EQ(StartUp(), 0);
-        responder_->Clear();
+        SetSerialTimeScale(0.02);
+        ui::RegisterCallback("Cadence", Cadence);
+        InstallRecordingHooks();
         sims_[0] = Connect(0, 1);
         ASSERT_EQ(Acq.configState, 2);
     }
@@ -47,7 +44,7 @@ protected:
             if (s) s->Stop();
         ClearSerialPortMap();
         SetSerialTimeScale(1.0);
-        ProgramTest::TearDown();
+        MainWindowTest::TearDown();
     }
     // A started simulator on port, connected and set up as channel ch (quiro, dc volts).
     std::unique_ptr<QuiroSim> Connect(int ch, int port) {
@@ -306,29 +303,6 @@ TEST_F(SamplingTest, RunNeedsAConfigurationAndConfirmsDiscardingPoints) {
     EXPECT_EQ(Acq.running, 1);
     EXPECT_EQ(Acq.nbPoints, 0);
     EXPECT_EQ(Rows(), 0);
-}
-
-TEST_F(SamplingTest, ManualIntervalTakesAReadingOnEachRun) {
-    Acq.interval = -1;
-    kelta::Run();
-    EXPECT_EQ(Acq.nbPoints, 1);
-    int on = 1;
-    ui::GetCtrlAttribute(FenPrinc.main, uir::MAIN_TIMER, ui::ATTR_ENABLED, on);
-    EXPECT_EQ(on, 0);
-    ui::SimulateMenuItem(menu, uir::MENU_FILE_RUN);
-    ui::SimulateToolbarItem(gToolbar, 3);
-    EXPECT_EQ(Acq.nbPoints, 3);
-}
-
-TEST_F(SamplingTest, ClosingDuringARecordingStopsItAndClosesTheInstruments) {
-    StartRecording();
-    Tick();
-    responder_->PushButton(2);  // No
-    ui::SimulateMenuItem(menu, uir::MENU_FILE_EXIT);
-    EXPECT_EQ(Acq.running, 0);
-    EXPECT_EQ(Acq.configState, 0);
-    EXPECT_EQ(GetInQLen(1), kSerialPortNotOpen);
-    EXPECT_GT(FenPrinc.main, 0);  // still running, unconfigured
 }
 
 }  // namespace

@@ -5,11 +5,12 @@
 #include <string>
 
 #include "acquisition/records.h"
-#include "lang/options.h"
+#include "app/options.h"
+#include "platform/screen.h"
 #include "platform/system.h"
 #include "platform/ui.h"
 #include "resources/uir.h"
-#include "tests/support/fixtures.h"
+#include "tests/support/program.h"
 
 namespace kelta {
 namespace {
@@ -17,186 +18,11 @@ namespace {
 using test::ReadFile;
 using test::WriteFile;
 
-// A known state and the exact file it gives.
+// A known state: the settings of the fixture file.
 SettingsData KnownState() {
     SettingsData d;
-    d.premInstall = 1;
-    d.interval = 2;
-    d.fastInterval = 0;
-    d.fastChannel = 3;
-    d.fastThreshold = 0.25;
-    for (int ch = 0; ch < kChannels; ++ch) {
-        ChannelRecord& c = d.channels[static_cast<std::size_t>(ch)];
-        c.port = ch == 0 ? 1003 : 0;
-        c.family = ch == 1 ? 100 : 200;
-        c.refOhm = 600;
-        c.unit = ch == 0 ? "Vdc" : ch == 1 ? "Vacdc" : " ";
-        c.scaleMode = 1;
-    }
-    d.channels[0].measType = 3;
-    d.channels[0].range = 2;
-    d.channels[0].mode = 1;
-    d.channels[0].trigKind = 1;
-    d.channels[0].trigV1 = -1.5;
-    d.channels[0].filterKind = 6;
-    d.channels[0].filterV1 = 0.001;
-    d.channels[0].filterV2 = 1e6;
-    d.channels[0].factorKind = 1;
-    d.channels[0].factorA = 1000;
-    d.channels[2].alarmKind = 10;
-    d.channels[2].alarmOn = 1;
-    d.channels[2].alarmLow = -2;
-    d.channels[2].alarmHigh = 2.5;
-    d.channels[2].scaleMode = 0;
-    d.channels[2].scaleMax = 10;
-    d.trigDelay = 90.75;
-    d.trigState = 1;
-    d.relativeTime = 1;
-    d.excelDir = "/home/lab/excel";
-    d.workDir = "/home/lab/rec";
-    d.langue = 2;
-    d.top = 40;
-    d.left = 50;
-    d.height = 700;
-    d.width = 900;
-    d.zoom = 0;
-    d.recent = {"__1 /home/lab/rec/a.dat", "__2 /home/lab/rec/b.mem", "", "", "", ""};
+    EXPECT_TRUE(ParseSettings(ReadFile(test::Fixture("settings/known.ini")), d));
     return d;
-}
-
-const char* const kKnownFile =
-    "1 1\n"
-    "2\n"
-    "0\n"
-    "3\n"
-    "0.250000\n"
-    "1003 200 3 2 1 600 1 -1.500000 0.000000 6 0.001000 1000000.000000 1 1000.000000 0.000000 0.000000 Vdc \n"
-    "0 100 0 0 0 600 0 0.000000 0.000000 0 0.000000 0.000000 0 1.000000 0.000000 0.000000 Vacd\n"
-    "0 200 0 0 0 600 0 0.000000 0.000000 0 0.000000 0.000000 0 1.000000 0.000000 0.000000     \n"
-    "0 200 0 0 0 600 0 0.000000 0.000000 0 0.000000 0.000000 0 1.000000 0.000000 0.000000     \n"
-    "0 0 0.000000 0.000000 1 0.000000 0.000000\n"
-    "0 0 0.000000 0.000000 1 0.000000 0.000000\n"
-    "10 1 -2.000000 2.500000 0 0.000000 10.000000\n"
-    "0 0 0.000000 0.000000 1 0.000000 0.000000\n"
-    "90.750000\n"
-    "1\n"
-    "1\n"
-    "/home/lab/excel\n"
-    "/home/lab/rec\n"
-    "16711680\n65280\n16776960\n255\n16777215\n12632256\n128\n16776960\n16711680\n0\n"
-    "2\n40\n50\n700\n900\n0\n"
-    "***\n"
-    "__1 /home/lab/rec/a.dat\n"
-    "__2 /home/lab/rec/b.mem\n"
-    "\n\n\n\n";
-
-TEST(SettingsFormat, KnownStateGivesTheExactLayout) { EXPECT_EQ(FormatSettings(KnownState()), kKnownFile); }
-
-TEST(SettingsFormat, ReadingTheFileBackGivesTheSameState) {
-    SettingsData d;
-    ASSERT_TRUE(ParseSettings(kKnownFile, d));
-    EXPECT_EQ(FormatSettings(d), FormatSettings(KnownState()));
-    EXPECT_EQ(d.channels[1].unit, "Vacd");  // five characters are cut to four
-    EXPECT_EQ(d.channels[0].unit, "Vdc");
-    EXPECT_EQ(d.channels[2].unit, " ");     // the blank unit survives its padding
-    EXPECT_EQ(d.recent[1], "__2 /home/lab/rec/b.mem");
-    EXPECT_EQ(d.recent[2], "");
-    EXPECT_DOUBLE_EQ(d.channels[0].filterV2, 1e6);
-}
-
-TEST(SettingsFormat, RealsAreWrittenWithAPointWhateverTheLocale) {
-    SettingsData d = KnownState();
-    d.fastThreshold = 1234.5;
-    setlocale(LC_ALL, "de_DE.UTF-8");  // a comma locale, when installed
-    const std::string text = FormatSettings(d);
-    setlocale(LC_ALL, "C");
-    EXPECT_NE(text.find("\n1234.500000\n"), std::string::npos);
-}
-
-// Files that are damaged: the loader must refuse them (and the program rebuilds the file).
-TEST(SettingsParse, DamagedFilesAreRefused) {
-    const std::string good = kKnownFile;
-    const auto cutAfterLine = [&](int lines) {
-        std::size_t p = 0;
-        for (int i = 0; i < lines; ++i) p = good.find('\n', p) + 1;
-        return good.substr(0, p);
-    };
-    std::string letters = good;
-    letters.replace(letters.find("2\n0\n3\n"), 1, "x");
-    std::string longNumber = good;
-    longNumber.replace(0, 1, std::string(5000, '9'));
-    struct Case {
-        const char* name;
-        std::string text;
-    } cases[] = {
-        {"empty", ""},
-        {"cut after line 28", cutAfterLine(28)},
-        {"cut inside the language block", cutAfterLine(31)},
-        {"letters where a number belongs", letters},
-        {"a number too large for an int", longNumber},
-        {"only blanks", std::string(3000, ' ')},
-        {"binary garbage", std::string("\x01\xFF\x7F\x80 garbage", 13)},
-    };
-    for (const auto& c : cases) {
-        SettingsData d;
-        EXPECT_FALSE(ParseSettings(c.text, d)) << c.name;
-    }
-}
-
-TEST(SettingsParse, ToleratedVariations) {
-    const std::string good = kKnownFile;
-    std::string crlf;
-    for (char c : good) {
-        if (c == '\n') crlf += '\r';
-        crlf += c;
-    }
-    std::string noMarker = good;
-    noMarker.erase(noMarker.find("***\n"), 4);
-    std::string longLines = good;
-    longLines.replace(longLines.find("/home/lab/excel"), 15, std::string(5000, 'e'));
-    longLines.replace(longLines.find("__1 /home/lab/rec/a.dat"), 23, "__1 /" + std::string(4000, 'p'));
-    struct Case {
-        const char* name;
-        std::string text;
-    } cases[] = {{"CR LF line ends", crlf}, {"no *** line", noMarker}, {"lines of thousands of characters", longLines}};
-    for (const auto& c : cases) {
-        SettingsData d;
-        ASSERT_TRUE(ParseSettings(c.text, d)) << c.name;
-        EXPECT_EQ(d.langue, 2) << c.name;
-        EXPECT_EQ(d.zoom, 0) << c.name;
-        EXPECT_LE(d.excelDir.size(), kPathMax) << c.name;
-        EXPECT_LE(d.recent[0].size(), kPathMax) << c.name;
-        EXPECT_EQ(d.recent[1], "__2 /home/lab/rec/b.mem") << c.name;
-        EXPECT_EQ(d.channels[0].unit, "Vdc") << c.name;
-    }
-}
-
-TEST(SettingsParse, IndexValuesOutsideTheirTablesFallBackToDefaults) {
-    std::string text = kKnownFile;
-    text.replace(text.find("2\n40\n50\n"), 1, "7");        // language 7
-    text.replace(text.find("2\n0\n3\n") + 4, 1, "9");      // watched channel 9
-    SettingsData d;
-    ASSERT_TRUE(ParseSettings(text, d));
-    EXPECT_EQ(d.langue, 1);
-    EXPECT_EQ(d.fastChannel, 0);
-}
-
-TEST(SettingsRecents, ExitUpdateRewritesLineOneAndTheRecentFilesOnly) {
-    const std::array<std::string, kRecentFiles> recent = {"__1 /new/x.dat", "__2 /a.dat", "", "", "", ""};
-    std::string expected = kKnownFile;
-    expected.replace(0, 3, "1 0");
-    expected.erase(expected.find("***\n") + 4);
-    expected += "__1 /new/x.dat\n__2 /a.dat\n\n\n\n\n";
-    EXPECT_EQ(RewriteRecents(kKnownFile, recent), expected);
-
-    // Without the marker every line is kept and the list follows a new marker.
-    EXPECT_EQ(RewriteRecents("1 1\n5\n", recent), "1 0\n5\n***\n__1 /new/x.dat\n__2 /a.dat\n\n\n\n\n");
-    // A file without a line end at its end, and an empty file.
-    EXPECT_EQ(RewriteRecents("1 1\n5", recent), "1 0\n5\n***\n__1 /new/x.dat\n__2 /a.dat\n\n\n\n\n");
-    EXPECT_EQ(RewriteRecents("", recent), "1 0\n***\n__1 /new/x.dat\n__2 /a.dat\n\n\n\n\n");
-    // CR LF lines stay as they are; a long old list is replaced, not overwritten in part.
-    EXPECT_EQ(RewriteRecents("1 1\r\n5\r\n***\r\n__1 /a/very/long/old/path.dat\r\n", recent),
-              "1 0\n5\r\n***\r\n__1 /new/x.dat\n__2 /a.dat\n\n\n\n\n");
 }
 
 // Loading against the real main window and menu bar.
@@ -256,7 +82,7 @@ TEST_F(LoadTest, DamagedFileIsKeptAsBadAndReplacedByDefaults) {
 }
 
 TEST_F(LoadTest, AGoodFileIsAppliedToRecordsMenusAndWindow) {
-    std::string text = kKnownFile;
+    std::string text = ReadFile(test::Fixture("settings/known.ini"));
     text.erase(text.find("***\n") + 4);
     text += "__1 /home/lab/rec/a.dat\n\n\n__4 /data/c.dat\n\n\n";  // entries 2 and 3 empty
     WriteFile(rep_ini, text);
@@ -295,6 +121,66 @@ TEST_F(LoadTest, AGoodFileIsAppliedToRecordsMenusAndWindow) {
     const auto at = [&](int id) { return std::find(items.begin(), items.end(), id) - items.begin(); };
     EXPECT_EQ(at(fichierMenu[0]) + 1, at(fichierMenu[3]));
     EXPECT_EQ(at(fichierMenu[3]) + 1, at(uir::MENU_FILE_RECENT_END));
+}
+
+// A damaged placement must never keep the program from starting: it comes back on the screen
+// at a sane size.
+TEST(SettingsPlacement, PlacementsComeBackOnTheScreen) {
+    const ui::ScreenArea area{20, 0, 1000, 1600};  // top, left, height, width
+    struct Case {
+        const char* name;
+        int top, left, height, width;
+        int wantTop, wantLeft, wantHeight, wantWidth;
+    } cases[] = {
+        {"on the screen", 40, 50, 700, 900, 40, 50, 700, 900},
+        {"the whole area", 20, 0, 1000, 1600, 20, 0, 1000, 1600},
+        {"a huge width", 40, 50, 700, 2147483647, 40, 50, 700, 800},
+        {"a huge height", 40, 50, 2147483647, 900, 40, 50, 600, 900},
+        {"no size", 40, 50, 0, -5, 40, 50, 600, 800},
+        {"too small to use", 40, 50, 10, 10, 40, 50, 600, 800},
+        {"far right and below", 5000, 9000, 700, 900, 320, 700, 700, 900},
+        {"above and left", -300, -2147483647 - 1, 700, 900, 20, 0, 700, 900},
+        {"extreme corner", 2147483647, 2147483647, 700, 900, 320, 700, 700, 900},
+        {"partly off the right edge", 40, 1000, 700, 900, 40, 700, 700, 900},
+    };
+    for (const auto& c : cases) {
+        int top = c.top, left = c.left, height = c.height, width = c.width;
+        FitPlacement(top, left, height, width, area);
+        EXPECT_EQ(top, c.wantTop) << c.name;
+        EXPECT_EQ(left, c.wantLeft) << c.name;
+        EXPECT_EQ(height, c.wantHeight) << c.name;
+        EXPECT_EQ(width, c.wantWidth) << c.name;
+    }
+    // A screen smaller than the default size gets the whole screen.
+    int top = 0, left = 0, height = 99999, width = 99999;
+    FitPlacement(top, left, height, width, ui::ScreenArea{0, 0, 480, 640});
+    EXPECT_EQ(height, 480);
+    EXPECT_EQ(width, 640);
+}
+
+TEST_F(LoadTest, ADamagedPlacementStartsOnTheScreenAndKeepsTheOtherSettings) {
+    std::string text = ReadFile(test::Fixture("settings/known.ini"));
+    const std::string placement = "\n40\n50\n700\n900\n";
+    text.replace(text.find(placement), placement.size(), "\n-2147483648\n2147483647\n2147483647\n2147483647\n");
+    WriteFile(rep_ini, text);
+    Charge_config();
+    EXPECT_EQ(responder_->log().size(), 0u);  // the file is not damaged otherwise
+    ui::ScreenArea area;
+    ASSERT_TRUE(ui::GetScreenArea(area));
+    int top = 0, left = 0, height = 0, width = 0;
+    ui::GetPanelAttribute(FenPrinc.main, ui::ATTR_TOP, top);
+    ui::GetPanelAttribute(FenPrinc.main, ui::ATTR_LEFT, left);
+    ui::GetPanelAttribute(FenPrinc.main, ui::ATTR_HEIGHT, height);
+    ui::GetPanelAttribute(FenPrinc.main, ui::ATTR_WIDTH, width);
+    EXPECT_GE(top, area.top);
+    EXPECT_GE(left, area.left);
+    EXPECT_LE(static_cast<long long>(top) + height, static_cast<long long>(area.top) + area.height);
+    EXPECT_LE(static_cast<long long>(left) + width, static_cast<long long>(area.left) + area.width);
+    EXPECT_GE(height, std::min(kMinMainHeight, area.height));
+    EXPECT_GE(width, std::min(kMinMainWidth, area.width));
+    EXPECT_EQ(langue, 2);
+    EXPECT_EQ(Acq.interval, 2);
+    EXPECT_EQ(Mesure[0].port, 1003);
 }
 
 TEST_F(LoadTest, TriggerStateFollowsTheChannelsInOrder) {

@@ -7,11 +7,11 @@
 #include "acquisition/records.h"
 #include "app/settings.h"
 #include "app/shutdown.h"
-#include "lang/options.h"
+#include "app/options.h"
 #include "platform/system.h"
 #include "platform/ui.h"
 #include "resources/uir.h"
-#include "tests/support/fixtures.h"
+#include "tests/support/program.h"
 
 namespace kelta {
 namespace {

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "acquisition/records.h"
-#include "app/startup.h"
 #include "display/display_menu.h"
 #include "display/time_axis.h"
 #include "display/windows.h"
@@ -12,7 +11,7 @@
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "resources/uir.h"
-#include "tests/support/fixtures.h"
+#include "tests/support/main_window.h"
 
 namespace kelta {
 namespace {
@@ -56,15 +55,8 @@ TEST(TileLayout, OneToTenWindows) {
     nbPanel = 2;
 }
 
-class WindowTest : public test::ProgramTest {
+class WindowTest : public test::MainWindowTest {
 protected:
-    void SetUp() override {
-        ProgramTest::SetUp();
-        responder_->PushButton(1);
-        responder_->PushButton(uir::LANGUE_GB);
-        ASSERT_EQ(StartUp(), 0);
-        responder_->Clear();
-    }
     Rect Geometry(int w) {
         Rect r{};
         GetWindowGeometry(Info[static_cast<std::size_t>(w)].panel, r.top, r.left, r.height, r.width);

@@ -12,15 +12,11 @@
 #include <vector>
 
 #include "acquisition/records.h"
-#include "acquisition/sampling.h"
-#include "display/progress.h"
-#include "display/windows.h"
 #include "instrument/instrument.h"
 #include "instrument/memory.h"
 #include "instrument/ostra/ostra.h"
 #include "instrument/quiro/quiro.h"
 #include "instrument/varel/varel.h"
-#include "platform/graph.h"
 #include "platform/serial.h"
 #include "platform/system.h"
 #include "platform/usb.h"
@@ -29,7 +25,7 @@
 #include "sim/ostra_sim.h"
 #include "sim/quiro_sim.h"
 #include "sim/varel_sim.h"
-#include "tests/support/fixtures.h"
+#include "tests/support/program.h"
 
 namespace kelta {
 namespace {
@@ -61,15 +57,22 @@ protected:
     void SetUp() override {
         ProgramTest::SetUp();
         SetSerialTimeScale(0.05);
-        FenPrinc.main = ui::LoadPanel(0, "kelta.uir", uir::MAIN);
-        menu = ui::GetPanelMenuBar(FenPrinc.main);
-        Info[0].panel = ui::LoadPanel(FenPrinc.main, "kelta.uir", uir::DATA);
+        SetInstrumentLostHook([this] { ++lost_; });
+        ImportScreen screen;
+        screen.begin = [this] { ++imports_; };
+        screen.progress = [this](int percent) { progress_ = percent; };
+        screen.row = [this](int, const std::string&) { ++rows_; };
+        screen.failed = [this] { ++failed_; };
+        screen.shown = [this](unsigned channels) { shown_ = static_cast<int>(channels); };
+        SetImportScreen(std::move(screen));
         AllocChannelBuffer(0);
         AllocChannelBuffer(1);
         AllocChannelBuffer(2);
         AllocPositionBuffer();
     }
     void TearDown() override {
+        SetInstrumentLostHook(nullptr);
+        SetImportScreen({});
         if (instrument_) instrument_->Stop();
         ClearSerialPortMap();
         SetSerialTimeScale(1.0);
@@ -92,6 +95,10 @@ protected:
         Mesure[0].mode = mode;
     }
     std::unique_ptr<PtyInstrument> instrument_;
+    // What the hooks saw: lost instruments; imports begun, their last progress, rows, failures
+    // and the channels shown (-1: none shown).
+    int lost_ = 0;
+    int imports_ = 0, progress_ = -1, rows_ = 0, failed_ = 0, shown_ = -1;
 };
 
 // ---- quiro ------------------------------------------------------------------------------------
@@ -106,7 +113,7 @@ protected:
         ASSERT_EQ(Init_DMM(kPort, 200, 0), 0);
     }
     int Read(std::string& text) {
-        quiro_write_modbus(kPort, Mesure[0].measType == 4 || Mesure[0].measType == 5 || Mesure[0].measType == 9 ? 0xA09F : 0xA09D, 2);
+        EXPECT_EQ(Request_DMM(0), 0);
         return Meas_DMM(0, text);
     }
     QuiroSim* sim_ = nullptr;
@@ -169,11 +176,10 @@ TEST_F(QuiroLayerTest, ReadingsAndRecovery) {
 TEST_F(QuiroLayerTest, SilenceStopsTheRecordingAndUnconfigures) {
     ASSERT_EQ(Config_DMM(0), 0);
     Acq.configState = 2;
-    Acq.running = 1;
     sim_->SetFault(QuiroFault::Silence);
     std::string text;
     EXPECT_EQ(Read(text), 20);
-    EXPECT_EQ(Acq.running, 0);
+    EXPECT_EQ(lost_, 1);
     EXPECT_EQ(Acq.configState, 0);
 }
 
@@ -220,21 +226,17 @@ TEST_F(QuiroLayerTest, MemoryCatalogueAndImport) {
     EXPECT_EQ(lines[1].entry, second);
     EXPECT_EQ(lines[1].text.substr(31, 3), "\xB0" "F ");
 
-    // Channel 0's window shows the imported curve, zoomed out until it spans the recording.
-    FenPrinc.graphTemplate = ui::LoadPanel(FenPrinc.main, "kelta.uir", uir::GRAPH);
-    Ouvrir_graphe();
-    Mesure[0].window = 2;
+    // Every row and the progress go to the screen, which then shows channel 0.
     ASSERT_EQ(ImportStore_DMM(kPort, 0), 0);
     EXPECT_EQ(Acq.nbPoints, 3000);
     EXPECT_EQ(Acq.interval, 2);
-    EXPECT_EQ(ui::GetPlotPointCount(Info[2].panel, uir::GRAPH_GRAPH, Mesure[0].plot), 3000);
-    EXPECT_EQ(Info[2].zoomLevel, 3);  // a span of 3000 ticks
-    int rows = 0;
-    ui::GetNumListItems(Info[0].panel, uir::DATA_LIST, rows);
-    EXPECT_EQ(rows, 3000);
+    EXPECT_EQ(imports_, 1);
+    EXPECT_EQ(rows_, 3000);
+    EXPECT_EQ(shown_, 1);
+    EXPECT_EQ(failed_, 0);
     EXPECT_NEAR(point[0][2999], 2.999, 1e-9);
     EXPECT_EQ(ptx[2999], 2999);
-    EXPECT_EQ(ProgressLast(), 100);
+    EXPECT_EQ(progress_, 100);
     EXPECT_EQ(sim_->RegisterValue(0x9176), 0);  // transfer mode off again
 }
 
@@ -245,10 +247,8 @@ TEST_F(QuiroLayerTest, AFailedTransferClearsTheRecordingAndSaysSo) {
     ASSERT_EQ(Store_DMM(kPort, lines), 0);
     sim_->SetFault(QuiroFault::Silence, QuiroSim::kForever, 10);
     EXPECT_LT(ImportStore_DMM(kPort, 0), 0);
-    EXPECT_EQ(Acq.nbPoints, 0);
-    int rows = -1;
-    ui::GetNumListItems(Info[0].panel, uir::DATA_LIST, rows);
-    EXPECT_EQ(rows, 0);
+    EXPECT_EQ(failed_, 1);   // the screen empties the recording
+    EXPECT_EQ(shown_, -1);
     ASSERT_FALSE(responder_->log().empty());
     EXPECT_NE(responder_->log().back().text.find("Time Out"), std::string::npos);
 }
@@ -305,12 +305,11 @@ TEST_F(VarelLayerTest, SetUpCommandsAndReadings) {
 
 TEST_F(VarelLayerTest, AnInstrumentThatFallsSilentStopsTheRecording) {
     ASSERT_EQ(Config_DMM(0), 0);
-    Acq.running = 1;
     Acq.configState = 2;
     sim_->SetFault(VarelFault::Silence);
     std::string text;
     EXPECT_EQ(Meas_DMM(0, text), 20);
-    EXPECT_EQ(Acq.running, 0);
+    EXPECT_EQ(lost_, 1);
     EXPECT_EQ(Acq.configState, 0);
     varel_close(kPort);
     sim_->SetIdentification("OTHER MAKER, XY-1, 42");
@@ -339,7 +338,9 @@ TEST_F(VarelLayerTest, MemoryWithThreeValuesPerSample) {
     EXPECT_EQ(Acq.nbPoints, 2000);
     EXPECT_NEAR(point[0][1999], 2.999, 1e-9);
     EXPECT_NEAR(point[2][5], 2.0, 1e-9);
-    EXPECT_EQ(ProgressLast(), 100);
+    EXPECT_EQ(progress_, 100);
+    EXPECT_EQ(rows_, 2000);
+    EXPECT_EQ(shown_, 0b111);  // the three values of each sample on channels 0 to 2
 }
 
 // ---- ostra ------------------------------------------------------------------------------------
@@ -357,7 +358,7 @@ protected:
         ASSERT_EQ(Init_DMM(kPort, 1, 0), 0);
     }
     int Read(std::string& text) {
-        ostra_write_data(kPort, "30\r", 3);
+        EXPECT_EQ(Request_DMM(0), 0);
         return Meas_DMM(0, text);
     }
     OstraSim* sim_ = nullptr;
@@ -372,11 +373,10 @@ TEST_F(OstraLayerTest, SetUpReadAndTheSwitchTurnedDuringARecording) {
     EXPECT_NEAR(point[0][0], 4700, 1.0);
     EXPECT_EQ(text[7], 'k');
 
-    Acq.running = 1;
     Acq.configState = 2;
     sim_->SetPosition(6);  // the user turns the switch to volts
     EXPECT_EQ(Read(text), 6);
-    EXPECT_EQ(Acq.running, 0);
+    EXPECT_EQ(lost_, 1);
     EXPECT_EQ(Acq.configState, 0);
 }
 

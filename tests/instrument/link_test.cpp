@@ -15,7 +15,7 @@
 #include "platform/serial.h"
 #include "platform/usb.h"
 #include "sim/pty_instrument.h"
-#include "tests/support/fixtures.h"
+#include "tests/support/program.h"
 
 namespace kelta {
 namespace {

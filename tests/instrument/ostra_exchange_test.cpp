@@ -16,7 +16,7 @@
 #include "instrument/ostra/ostra_protocol.h"
 #include "platform/serial.h"
 #include "sim/ostra_sim.h"
-#include "tests/support/fixtures.h"
+#include "tests/support/program.h"
 
 namespace kelta {
 namespace {

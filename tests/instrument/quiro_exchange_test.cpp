@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "acquisition/records.h"
-#include "app/site_config.h"
-#include "display/progress.h"
+#include "model/site_config.h"
 #include "instrument/instrument.h"
 #include "instrument/quiro/quiro.h"
 #include "instrument/quiro/quiro_protocol.h"
@@ -17,7 +16,8 @@
 #include "platform/ui.h"
 #include "resources/uir.h"
 #include "sim/quiro_sim.h"
-#include "tests/support/fixtures.h"
+#include "tests/support/program.h"
+#include "tests/support/import_capture.h"
 
 namespace kelta {
 namespace {
@@ -489,17 +489,9 @@ class QuiroMemoryTest : public QuiroExchangeTest {
 protected:
     void SetUp() override {
         QuiroExchangeTest::SetUp();
-        FenPrinc.main = ui::LoadPanel(0, "kelta.uir", uir::MAIN);
-        ASSERT_GT(FenPrinc.main, 0);
-        Info[0].panel = ui::LoadPanel(FenPrinc.main, "kelta.uir", uir::DATA);
-        ASSERT_GT(Info[0].panel, 0);
         for (int ch = 0; ch < kChannels; ++ch) AllocChannelBuffer(ch);
         AllocPositionBuffer();
         Connect();
-    }
-    void TearDown() override {
-        ProgressClose();
-        QuiroExchangeTest::TearDown();
     }
     // Catalogue entry index of a recording of n samples of one value: (s % 2000 - 1000) mV.
     int LoadVolts(int n) {
@@ -511,21 +503,12 @@ protected:
         EXPECT_EQ(quiro_catalog_store(kPort), 0);
         return index;
     }
-    int Rows() {
-        int n = 0;
-        ui::GetNumListItems(Info[0].panel, uir::DATA_LIST, n);
-        return n;
-    }
-    std::string Row(int i) {
-        std::string label;
-        ui::GetLabelFromIndex(Info[0].panel, uir::DATA_LIST, i, label);
-        return label;
-    }
-    int RowValue(int i) {
-        int v = -1;
-        ui::GetValueFromIndex(Info[0].panel, uir::DATA_LIST, i, v);
-        return v;
-    }
+    int Rows() const { return capture_.Rows(); }
+    std::string Row(int i) const { return capture_.Row(i); }
+    int RowValue(int i) const { return capture_.RowValue(i); }
+    int ProgressLast() const { return capture_.ProgressLast(); }
+    int ProgressRedraws() const { return capture_.ProgressRedraws(); }
+    test::ImportCapture capture_;
     // Redraws of the progress popup for a transfer of total values: the opening 0 and each
     // higher percentage.
     static int ExpectedRedraws(int total) {
@@ -539,8 +522,7 @@ TEST_F(QuiroMemoryTest, TransferFillsBuffersRowsAndProgress) {
     const int index = LoadVolts(2500);
     ASSERT_GE(index, 0);
     sim_->ClearWrites();
-    ProgressOpen("Import");
-    EXPECT_EQ(quiro_mem_store(kPort, index, 2500), 0);
+    EXPECT_EQ(quiro_mem_store(kPort, index, 2500, capture_.Sink()), 0);
     EXPECT_EQ(Acq.nbPoints, 2500);
     EXPECT_EQ(responder_->log().size(), 0u);
     ASSERT_EQ(Rows(), 2500);
@@ -578,8 +560,7 @@ TEST_F(QuiroMemoryTest, FurtherValuesGoToTheChannelsLoadedFromTheRecord) {
     ASSERT_EQ(quiro_catalog_store(kPort), 0);
     Mesure[1].fromFile = 1;
     Mesure[3].fromFile = 1;
-    ProgressOpen("Import");
-    EXPECT_EQ(quiro_mem_store(kPort, index, 1000), 0);
+    EXPECT_EQ(quiro_mem_store(kPort, index, 1000, capture_.Sink()), 0);
     ASSERT_EQ(Rows(), 1000);
     EXPECT_EQ(Row(7), "    7 31/12/2008 00:01:10   00007    - 00007     0001.4m");
     for (int s = 0; s < 1000; ++s) {
@@ -595,7 +576,7 @@ TEST_F(QuiroMemoryTest, FurtherValuesGoToTheChannelsLoadedFromTheRecord) {
 TEST_F(QuiroMemoryTest, CountMismatchWarnsAndTheInstrumentCountWins) {
     const int index = LoadVolts(2500);
     responder_->PushButton(1);
-    EXPECT_EQ(quiro_mem_store(kPort, index, 2400), 0);
+    EXPECT_EQ(quiro_mem_store(kPort, index, 2400, capture_.Sink()), 0);
     ASSERT_EQ(responder_->log().size(), 1u);
     EXPECT_EQ(responder_->log()[0].kind, ui::PopupKind::Message);
     EXPECT_EQ(responder_->log()[0].title, "Warning !");
@@ -608,7 +589,7 @@ TEST_F(QuiroMemoryTest, CountMismatchWarnsAndTheInstrumentCountWins) {
 TEST_F(QuiroMemoryTest, MoreSamplesThanTheBuffersHoldAreCutAtTheirCapacity) {
     const int n = kPointCapacity + 50;
     const int index = LoadVolts(n);
-    EXPECT_EQ(quiro_mem_store(kPort, index, n), 0);
+    EXPECT_EQ(quiro_mem_store(kPort, index, n, capture_.Sink()), 0);
     EXPECT_EQ(Acq.nbPoints, kPointCapacity);
     EXPECT_EQ(Rows(), kPointCapacity);
     EXPECT_EQ(ptx[kPointCapacity - 1], kPointCapacity - 1);
@@ -623,7 +604,7 @@ TEST_F(QuiroMemoryTest, OverRangeRecordsTakeTheFullScaleAndTheLastResultIsReturn
     r.values = {JoinReading(1, 0, 3), JoinReading(-0x7FFFFF, 0, 3), JoinReading(0x7FFFFF, 0, 3)};
     const int index = sim_->AddRecording(r);
     ASSERT_EQ(quiro_catalog_store(kPort), 0);
-    EXPECT_EQ(quiro_mem_store(kPort, index, 3), 303);
+    EXPECT_EQ(quiro_mem_store(kPort, index, 3, capture_.Sink()), 303);
     EXPECT_DOUBLE_EQ(point[0][0], 0.001);
     EXPECT_DOUBLE_EQ(point[0][1], -10.0);
     EXPECT_DOUBLE_EQ(point[0][2], 10.0);
@@ -634,7 +615,7 @@ TEST_F(QuiroMemoryTest, TransferErrorEndsTheTransferAndKeepsWhatArrived) {
     const int index = LoadVolts(2500);
     // Select and count, then four blocks (start write and read each), then silence.
     sim_->SetFault(QuiroFault::Silence, QuiroSim::kForever, 2 + 2 * 4);
-    EXPECT_EQ(quiro_mem_store(kPort, index, 2500), -1);
+    EXPECT_EQ(quiro_mem_store(kPort, index, 2500, capture_.Sink()), -1);
     EXPECT_EQ(Rows(), 240);
     EXPECT_DOUBLE_EQ(point[0][239], (239 - 1000) / 1000.0);
     EXPECT_DOUBLE_EQ(point[0][240], 0.0);
@@ -651,20 +632,20 @@ TEST_F(QuiroMemoryTest, FaultsBeforeTheTransferAreReturnedAtOnce) {
                                      {QuiroFault::Exception, 1, -1}, {QuiroFault::Exception, 3, -1}};
     for (const auto& c : cases) {
         sim_->SetFault(c.fault, QuiroSim::kForever, c.after);
-        EXPECT_EQ(quiro_mem_store(kPort, index, 100), c.result);
+        EXPECT_EQ(quiro_mem_store(kPort, index, 100, capture_.Sink()), c.result);
         sim_->ClearFaults();
     }
-    EXPECT_EQ(quiro_mem_store(kPort, -1, 100), -1);
-    EXPECT_EQ(quiro_mem_store(kPort, kStoreEntries, 100), -1);
+    EXPECT_EQ(quiro_mem_store(kPort, -1, 100, capture_.Sink()), -1);
+    EXPECT_EQ(quiro_mem_store(kPort, kStoreEntries, 100, capture_.Sink()), -1);
     EXPECT_EQ(Rows(), 0);
 }
 
-TEST_F(QuiroMemoryTest, WithoutADataListOnlyTheBuffersAreFilled) {
+TEST_F(QuiroMemoryTest, ASinkWithoutRowsOrProgressStillGetsEveryValue) {
     const int index = LoadVolts(120);
-    ui::DiscardPanel(Info[0].panel);
-    Info[0].panel = 0;
-    EXPECT_EQ(quiro_mem_store(kPort, index, 120), 0);
-    EXPECT_EQ(ptx[119], 119);
+    ImportSink valuesOnly;
+    valuesOnly.value = capture_.Sink().value;
+    EXPECT_EQ(quiro_mem_store(kPort, index, 120, valuesOnly), 0);
+    EXPECT_EQ(Rows(), 0);
     EXPECT_DOUBLE_EQ(point[0][119], -0.881);
 }
 

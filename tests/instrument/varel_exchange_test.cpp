@@ -12,8 +12,7 @@
 #include <vector>
 
 #include "acquisition/records.h"
-#include "app/site_config.h"
-#include "display/progress.h"
+#include "model/site_config.h"
 #include "instrument/instrument.h"
 #include "instrument/link.h"
 #include "instrument/varel/varel.h"
@@ -23,7 +22,8 @@
 #include "platform/ui.h"
 #include "resources/uir.h"
 #include "sim/varel_sim.h"
-#include "tests/support/fixtures.h"
+#include "tests/support/program.h"
+#include "tests/support/import_capture.h"
 
 namespace kelta {
 namespace {
@@ -156,7 +156,7 @@ TEST_F(VarelExchangeTest, IdentificationFailures) {
         ASSERT_TRUE(sim_->Start());
         MapSerialPort(kPort, sim_->DevicePath());
         c.fault(*sim_);
-        EXPECT_EQ(varel_init(kPort, 9600, 1, 0), varel::kNoReply) << c.name;
+        EXPECT_EQ(varel_init(kPort, 9600, 1, 0), kResultNoReply) << c.name;
         EXPECT_FALSE(PortOpen()) << c.name;
         EXPECT_EQ(GetInQLen(kPort), kSerialPortNotOpen) << c.name;
     }
@@ -166,7 +166,7 @@ TEST_F(VarelExchangeTest, IdentificationPrefixFromKeltaConf) {
     test::WriteFile(Home() + "/kelta.conf", "varelIdentPrefix = \"ACME, DM-9, \"\n");
     ReloadSiteSettings();
     EXPECT_EQ(VarelIdentPrefix(), "ACME, DM-9, ");
-    EXPECT_EQ(varel_init(kPort, 9600, 1, 0), varel::kNoReply);   // the default identification
+    EXPECT_EQ(varel_init(kPort, 9600, 1, 0), kResultNoReply);   // the default identification
     sim_->SetIdentification("ACME, DM-9, 0042, 3.1");
     EXPECT_EQ(varel_init(kPort, 9600, 1, 0), 0);
 }
@@ -254,14 +254,14 @@ TEST_F(VarelExchangeTest, InstrumentFollowsTheSetup) {
 
 TEST_F(VarelExchangeTest, RefusedCombinationsSendNothing) {
     Connect();
-    EXPECT_EQ(varel_voltage(kPort, 0, 0, 4), varel::kRefused);
-    EXPECT_EQ(varel_voltage(kPort, 0, 0, 1), varel::kRefused);
-    EXPECT_EQ(varel_current(kPort, 0, 2, 5), varel::kRefused);
-    EXPECT_EQ(varel_set_math(kPort, 1, 2, 6, 1, 0, 1, "x"), varel::kRefused);
-    EXPECT_EQ(varel_set_math(kPort, 1, 0, 5, 1, 0, 1, "x"), varel::kRefused);
-    EXPECT_EQ(varel_voltage(kPort, 0, 6, 0), varel::kRefused);      // range outside the table
-    EXPECT_EQ(varel_capacitance(kPort, 9), varel::kRefused);
-    EXPECT_EQ(varel_input_impedance(kPort, 5), varel::kRefused);
+    EXPECT_EQ(varel_voltage(kPort, 0, 0, 4), kResultRefused);
+    EXPECT_EQ(varel_voltage(kPort, 0, 0, 1), kResultRefused);
+    EXPECT_EQ(varel_current(kPort, 0, 2, 5), kResultRefused);
+    EXPECT_EQ(varel_set_math(kPort, 1, 2, 6, 1, 0, 1, "x"), kResultRefused);
+    EXPECT_EQ(varel_set_math(kPort, 1, 0, 5, 1, 0, 1, "x"), kResultRefused);
+    EXPECT_EQ(varel_voltage(kPort, 0, 6, 0), kResultRefused);      // range outside the table
+    EXPECT_EQ(varel_capacitance(kPort, 9), kResultRefused);
+    EXPECT_EQ(varel_input_impedance(kPort, 5), kResultRefused);
     EXPECT_TRUE(CommandsSoFar().empty());
     EXPECT_EQ(varel_set_math(kPort, 1, 2, 5, 1, 0, 1, "x"), 0);   // RES accepts range 5
 }
@@ -384,21 +384,21 @@ TEST_F(VarelExchangeTest, OverRangeTakesTheSignOfThePreviousReading) {
     sim_->SetWaveform(Constant(-1.0));
     ASSERT_EQ(Measure(v1, v2, v3), 0);
     sim_->SetOverRange(+1);
-    EXPECT_EQ(Measure(v1, v2, v3), varel::kUnderRange);
+    EXPECT_EQ(Measure(v1, v2, v3), kResultUnderRange);
     EXPECT_EQ(varel_smeasure1[0], '-');
-    EXPECT_EQ(Measure(v1, v2, v3), varel::kUnderRange);   // the previous is the over range itself
+    EXPECT_EQ(Measure(v1, v2, v3), kResultUnderRange);   // the previous is the over range itself
     sim_->SetOverRange(0);
     sim_->SetWaveform(Constant(1.0));
     ASSERT_EQ(Measure(v1, v2, v3), 0);
     sim_->SetOverRange(-1);   // the instrument's own sign does not count
-    EXPECT_EQ(Measure(v1, v2, v3), varel::kOverRange);
+    EXPECT_EQ(Measure(v1, v2, v3), kResultOverRange);
     EXPECT_EQ(varel_smeasure1, "-X.XXXX ");
     // Beyond 1.2 times a fixed range, after a positive reading.
     sim_->SetOverRange(0);
     ASSERT_EQ(Measure(v1, v2, v3), 0);
     sim_->SetWaveform(Constant(13.0));
     ASSERT_EQ(varel_voltage(kPort, 0, 3, 0), 0);
-    EXPECT_EQ(Measure(v1, v2, v3), varel::kOverRange);
+    EXPECT_EQ(Measure(v1, v2, v3), kResultOverRange);
     EXPECT_EQ(varel_smeasure1, " XX.XXX ");
 }
 
@@ -412,9 +412,9 @@ TEST_F(VarelExchangeTest, ReadingFaults) {
     const Case cases[] = {
         {"silence", VarelFault::Silence, false, kSerialTimeout},
         {"no CR", VarelFault::Unterminated, false, kSerialTimeout},
-        {"empty", VarelFault::Empty, false, varel::kNoReply},
-        {"garbage", VarelFault::Garbage, false, varel::kNoReply},
-        {"200 bytes", VarelFault::Long, false, varel::kNoReply},
+        {"empty", VarelFault::Empty, false, kResultNoReply},
+        {"garbage", VarelFault::Garbage, false, kResultNoReply},
+        {"200 bytes", VarelFault::Long, false, kResultNoReply},
         {"short three-value reply", VarelFault::Short, true, 0},   // "  2" still holds the main value
     };
     sim_->SetWaveform(Constant(2.5));
@@ -477,7 +477,7 @@ TEST_F(VarelExchangeTest, UnpluggedInstrument) {
     double v1 = kUnset, v2 = kUnset, v3 = kUnset;
     const int r = Measure(v1, v2, v3);
     EXPECT_LT(r, 0);
-    EXPECT_NE(r, varel::kNoReply);
+    EXPECT_NE(r, kResultNoReply);
     EXPECT_EQ(v1, kUnset);
 }
 
@@ -491,7 +491,7 @@ TEST_F(VarelExchangeTest, ErrorQueueIsCutAtTheLineFeed) {
     // A transfer of a recording that does not exist: no reply, an error queued.
     {
         const FastTimeouts fast;
-        EXPECT_EQ(varel_mem_store(kPort, 3, 1), varel::kNoReply);
+        EXPECT_EQ(varel_mem_store(kPort, 3, 1, ImportSink{}), kResultNoReply);
     }
     EXPECT_EQ(varel_error(kPort, reply), 0);
     EXPECT_EQ(reply, "-222,\"Data out of range\"");
@@ -629,25 +629,14 @@ class VarelMemoryTest : public VarelExchangeTest {
 protected:
     void SetUp() override {
         VarelExchangeTest::SetUp();
-        Info[0].panel = ui::LoadPanel(FenPrinc.main, "kelta.uir", uir::DATA);
-        ASSERT_GT(Info[0].panel, 0);
         for (int ch = 0; ch < kChannels; ++ch) AllocChannelBuffer(ch);
         AllocPositionBuffer();
     }
-    void TearDown() override {
-        ProgressClose();
-        VarelExchangeTest::TearDown();
-    }
-    int Rows() {
-        int n = -1;
-        ui::GetNumListItems(Info[0].panel, uir::DATA_LIST, n);
-        return n;
-    }
-    std::string Row(int i) {
-        std::string label;
-        ui::GetLabelFromIndex(Info[0].panel, uir::DATA_LIST, i, label);
-        return label;
-    }
+    int Rows() const { return capture_.Rows(); }
+    std::string Row(int i) const { return capture_.Row(i); }
+    int ProgressLast() const { return capture_.ProgressLast(); }
+    int ProgressRedraws() const { return capture_.ProgressRedraws(); }
+    test::ImportCapture capture_;
     // The row and values the driver makes of sample i of recording r.
     static varel::RecordRow Expected(const VarelRecording& r, int i) {
         return varel::ParseRecordLine(VarelSim::RecordLine(i, r), r.ThreeValues(), &CoeffMesure);
@@ -660,8 +649,7 @@ TEST_F(VarelMemoryTest, TransferOfOneValuePerRecord) {
     ASSERT_EQ(sim_->AddRecording(rec), 1);
     Store[1].type = 90;
     Connect();
-    ProgressOpen("Import");
-    EXPECT_EQ(varel_mem_store(kPort, 1, 5000), 0);
+    EXPECT_EQ(varel_mem_store(kPort, 1, 5000, capture_.Sink()), 0);
     EXPECT_EQ(CommandsAfter(1), std::vector<std::string>({"TRAC:VAL? MEM1"}));
     ASSERT_EQ(Rows(), 5000);
     for (int i : {0, 1, 999, 1000, 4999}) {
@@ -671,9 +659,7 @@ TEST_F(VarelMemoryTest, TransferOfOneValuePerRecord) {
         EXPECT_DOUBLE_EQ(point[0][i], e.value[0]) << i;
         EXPECT_NEAR(point[0][i], rec.values1[static_cast<std::size_t>(i)], 1e-3) << i;
         EXPECT_EQ(ptx[i], i);
-        int value = -1;
-        ui::GetValueFromIndex(Info[0].panel, uir::DATA_LIST, i, value);
-        EXPECT_EQ(value, i);
+        EXPECT_EQ(capture_.RowValue(i), i);
     }
     EXPECT_EQ(Row(0), "    0 05-03-2009 08:09:07  20.000    ");
     EXPECT_EQ(Row(4999), " 4999 05-03-2009 10:55:45  20.999    ");
@@ -687,8 +673,7 @@ TEST_F(VarelMemoryTest, TransferOfThreeValuesPerRecord) {
     ASSERT_EQ(sim_->AddRecording(rec), 0);
     Store[0].type = 13;
     Connect();
-    ProgressOpen("Import");
-    EXPECT_EQ(varel_mem_store(kPort, 0, 3000), 0);
+    EXPECT_EQ(varel_mem_store(kPort, 0, 3000, capture_.Sink()), 0);
     ASSERT_EQ(Rows(), 3000);
     for (int i : {0, 6, 7, 1500, 2999}) {
         const auto e = Expected(rec, i);
@@ -708,8 +693,7 @@ TEST_F(VarelMemoryTest, TransferStopsAtTheBufferCapacity) {
     ASSERT_EQ(sim_->AddRecording(Recording(samples, 0, 1.0)), 0);
     Store[0].type = 0;
     Connect();
-    ProgressOpen("Import");
-    EXPECT_EQ(varel_mem_store(kPort, 0, samples), 0);
+    EXPECT_EQ(varel_mem_store(kPort, 0, samples, capture_.Sink()), 0);
     EXPECT_EQ(Rows(), kPointCapacity);
     EXPECT_EQ(ptx[kPointCapacity - 1], kPointCapacity - 1);
     EXPECT_EQ(ProgressLast(), 100);
@@ -734,8 +718,7 @@ TEST_F(VarelMemoryTest, ReadErrorMidTransferKeepsTheRecordsRead) {
     Store[0].type = 13;
     sim_->SetTransferCut(1234);   // then silence: the read of record 1234 times out
     Connect();
-    ProgressOpen("Import");
-    EXPECT_EQ(varel_mem_store(kPort, 0, 4000), varel::kNoReply);
+    EXPECT_EQ(varel_mem_store(kPort, 0, 4000, capture_.Sink()), kResultNoReply);
     ASSERT_EQ(Rows(), 1234);
     const auto e = Expected(rec, 1233);
     EXPECT_EQ(Row(1233), e.row);
@@ -752,26 +735,24 @@ TEST_F(VarelMemoryTest, UnplugMidTransfer) {
     Store[0].type = 0;
     sim_->SetTransferCut(2000, true);
     Connect();
-    EXPECT_EQ(varel_mem_store(kPort, 0, 4000), varel::kNoReply);
+    EXPECT_EQ(varel_mem_store(kPort, 0, 4000, capture_.Sink()), kResultNoReply);
     EXPECT_LE(Rows(), 2000);
     const int rows = Rows();
     if (rows > 0) EXPECT_EQ(ptx[rows - 1], rows - 1);
 }
 
-TEST_F(VarelMemoryTest, WithoutDataPanelOrBuffers) {
+TEST_F(VarelMemoryTest, WithoutBuffers) {
     ASSERT_EQ(sim_->AddRecording(Recording(50, 13, 2.0)), 0);
     Store[0].type = 13;
-    ui::DiscardPanel(Info[0].panel);
-    Info[0].panel = 0;
     FreeAllBuffers();
     Connect();
-    EXPECT_EQ(varel_mem_store(kPort, 0, 50), 0);
+    EXPECT_EQ(varel_mem_store(kPort, 0, 50, capture_.Sink()), 0);
 }
 
 TEST_F(VarelMemoryTest, IndexOutsideTheCatalogueSendsNothing) {
     Connect();
-    EXPECT_EQ(varel_mem_store(kPort, kStoreEntries, 5), varel::kNoReply);
-    EXPECT_EQ(varel_mem_store(kPort, -1, 5), varel::kNoReply);
+    EXPECT_EQ(varel_mem_store(kPort, kStoreEntries, 5, capture_.Sink()), kResultNoReply);
+    EXPECT_EQ(varel_mem_store(kPort, -1, 5, capture_.Sink()), kResultNoReply);
     EXPECT_TRUE(CommandsSoFar().empty());
     EXPECT_EQ(Rows(), 0);
 }
@@ -779,7 +760,7 @@ TEST_F(VarelMemoryTest, IndexOutsideTheCatalogueSendsNothing) {
 TEST_F(VarelMemoryTest, NoRecordsAsked) {
     ASSERT_EQ(sim_->AddRecording(Recording(5, 0, 2.0)), 0);
     Connect();
-    EXPECT_EQ(varel_mem_store(kPort, 0, 0), 0);
+    EXPECT_EQ(varel_mem_store(kPort, 0, 0, capture_.Sink()), 0);
     EXPECT_EQ(Rows(), 0);
 }
 

@@ -8,7 +8,7 @@
 
 #include "platform/serial.h"
 #include "sim/varel_sim.h"
-#include "tests/support/fixtures.h"
+#include "tests/support/program.h"
 
 namespace kelta::sim {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "acquisition/records.h"
 #include "platform/text.h"
-#include "tests/support/fixtures.h"
+#include "tests/support/program.h"
 
 namespace kelta {
 namespace {

@@ -15,17 +15,17 @@ namespace {
 
 using uir::GRAPH_GRAPH;
 
-class GraphTest : public test::ProgramTest {
+class GraphTest : public test::PlatformTest {
 protected:
     void SetUp() override {
-        ProgramTest::SetUp();
+        PlatformTest::SetUp();
         main_ = LoadPanel(0, "kelta.uir", uir::MAIN);
         panel_ = LoadPanel(main_, "kelta.uir", uir::GRAPH);
         ASSERT_GT(panel_, 0);
     }
     void TearDown() override {
         DiscardPanel(main_);
-        ProgramTest::TearDown();
+        PlatformTest::TearDown();
     }
     int main_ = 0, panel_ = 0;
 };

@@ -17,12 +17,12 @@ namespace {
 
 using namespace uir;
 
-class UiTest : public test::ProgramTest {
+class UiTest : public test::PlatformTest {
 protected:
     void TearDown() override {
         for (int p : panels_) DiscardPanel(p);
         ProcessSystemEvents();
-        ProgramTest::TearDown();
+        PlatformTest::TearDown();
     }
     int Load(int parent, int id) {
         const int p = LoadPanel(parent, "kelta.uir", id);

@@ -5,7 +5,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "acquisition/records.h"
 #include "platform/clock.h"
 #include "platform/system.h"
 #include "platform/ui.h"
@@ -35,30 +34,20 @@ void WriteFile(const std::string& path, const std::string& contents) {
     out << contents;
 }
 
-void DiscardProgramPanels() {
-    if (gToolbar > 0) ui::DiscardToolbar(gToolbar);
-    if (tIcon > 0) ui::RemoveSysTrayIcon(tIcon);
-    for (auto& w : Info)
-        if (w.panel > 0) ui::DiscardPanel(w.panel);
-    for (int p : {FenPrinc.splash, FenPrinc.langue, FenPrinc.excel, FenPrinc.graphTemplate, FenPrinc.main})
-        if (p > 0) ui::DiscardPanel(p);
-    ui::ProcessSystemEvents();
-}
+std::string Fixture(const std::string& name) { return std::string(KELTA_FIXTURES_DIR) + "/" + name; }
 
-void ProgramTest::SetUp() {
+void PlatformTest::SetUp() {
     home_ = std::make_unique<TempDir>();
     SetProgramDirectory(home_->path());
     SetResourceDirs({KELTA_BUILD_DIR});
-    ResetRecords();
     ResetClock();
     ResetBeepCount();
     responder_ = std::make_shared<ui::ScriptedResponder>();
     previous_ = ui::SetResponder(responder_);
 }
 
-void ProgramTest::TearDown() {
-    DiscardProgramPanels();
-    ResetRecords();
+void PlatformTest::TearDown() {
+    ui::ProcessSystemEvents();
     ResetClock();
     ui::SetResponder(previous_);
     SetResourceDirs({});

@@ -1,5 +1,6 @@
 #pragma once
-// Shared test fixtures: a temporary program directory and a scripted popup responder.
+// Shared test fixtures of the platform layer: temporary directories, files, the fixture files
+// under tests/fixtures/, and a base fixture with a scripted popup responder.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -23,12 +24,14 @@ private:
 
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& contents);
+// Path of a file under tests/fixtures/.
+std::string Fixture(const std::string& name);
 
-// Base fixture for code that runs the program's user interface: a temporary program
-// directory (settings are never written anywhere else), read-only resources from the build
-// directory, fresh records and a scripted responder for every popup. TearDown discards the
-// panels the test created.
-class ProgramTest : public ::testing::Test {
+// Base fixture for code that uses the user interface: a temporary program directory
+// (settings are never written anywhere else), read-only resources from the build directory,
+// the real clock, no beeps counted, and a scripted responder for every popup. Panels a test
+// loads are its own to discard.
+class PlatformTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -40,8 +43,5 @@ private:
     std::unique_ptr<TempDir> home_;
     std::shared_ptr<ui::Responder> previous_;
 };
-
-// Discards every panel, toolbar and tray icon recorded in the program's records.
-void DiscardProgramPanels();
 
 }  // namespace kelta::test

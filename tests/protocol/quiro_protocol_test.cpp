@@ -68,22 +68,22 @@ TEST(QuiroFrames, ReplyValidationCodes) {
         {"reading", ":0103040030391B74\r", 18},
         {"lower-case digits", ":0103021001e9\r", 14},
         {"nothing", "", 0},
-        {"bad LRC", ":0103021001E8\r", kBadReply},
-        {"blank in data", ":01030210 1E9\r", kBadReply},
-        {"blank before CR", ":0103021001E9 \r", kBadReply},
-        {"non-hex digit", ":01030210G1E9\r", kBadReply},
-        {"non-hex LRC", ":0103021001EZ\r", kBadReply},
-        {"no CR (cut short)", ":0103021001E9", kBadReply},
-        {"half a frame", ":010302", kBadReply},
-        {"odd digit count", ":01030210001E9\r", kBadReply},
-        {"no colon", "0103021001E9\r", kBadReply},
-        {"noise before colon", "xx:0103021001E9\r", kBadReply},
-        {"garbage", std::string("\x07\xFF?#garbage!\r"), kBadReply},
-        {"lone CR", "\r", kBadReply},
-        {"colon only", ":\r", kBadReply},
-        {"NUL inside", std::string(":0103\0" "21001E9\r", 14), kBadReply},
+        {"bad LRC", ":0103021001E8\r", kResultBadChecksum},
+        {"blank in data", ":01030210 1E9\r", kResultBadChecksum},
+        {"blank before CR", ":0103021001E9 \r", kResultBadChecksum},
+        {"non-hex digit", ":01030210G1E9\r", kResultBadChecksum},
+        {"non-hex LRC", ":0103021001EZ\r", kResultBadChecksum},
+        {"no CR (cut short)", ":0103021001E9", kResultBadChecksum},
+        {"half a frame", ":010302", kResultBadChecksum},
+        {"odd digit count", ":01030210001E9\r", kResultBadChecksum},
+        {"no colon", "0103021001E9\r", kResultBadChecksum},
+        {"noise before colon", "xx:0103021001E9\r", kResultBadChecksum},
+        {"garbage", std::string("\x07\xFF?#garbage!\r"), kResultBadChecksum},
+        {"lone CR", "\r", kResultBadChecksum},
+        {"colon only", ":\r", kResultBadChecksum},
+        {"NUL inside", std::string(":0103\0" "21001E9\r", 14), kResultBadChecksum},
         {"600-byte frame of zeros", ":" + std::string(598, '0') + "\r", 600},  // well formed
-        {"515 bytes no CR", ":" + std::string(514, '0'), kBadReply},
+        {"515 bytes no CR", ":" + std::string(514, '0'), kResultBadChecksum},
         {"exception reply", ":01830478\r", 10},  // well formed; the exchange recognises it
     };
     for (const auto& c : cases) EXPECT_EQ(ValidateReply(c.bytes), c.result) << c.name;
@@ -165,14 +165,14 @@ TEST(QuiroReading, LiveReadingsDecode) {
         {"odd power blank", Word(5, 1, 0), 0, 50.0, "      5 "},
         {"largest in range", Word(0x7FFFF0, 0, 0), 0, 8388592.0, " 8388592 "},
         {"smallest in range", Word(-0x7FFFF1, 0, 7), 0, -0.8388593, "-0.8388593 "},
-        {"over range D=4", Word(0x7FFFF1, 0, 4), kOverRange, 0, " X.XXXX "},
-        {"over range milli", Word(0x7FFFF1, -3, 4), kOverRange, 0, " X.XXXXm"},
-        {"over range D=1", Word(0x7FFFFF, 0, 1), kOverRange, 0, " XXXX.X "},
-        {"over range D=0", Word(0x7FFFFF, 3, 0), kOverRange, 0, "  XXXXXk"},
-        {"over range D=6", Word(0x7FFFFF, 0, 6), kOverRange, 0, ".XXXXXX "},
-        {"over range D=7 no point", Word(0x7FFFFF, 0, 7), kOverRange, 0, " XXXXXX "},
-        {"negative over range", Word(-0x7FFFF2, 0, 4), kUnderRange, 0, "-X.XXXX "},
-        {"negative over range D=0", Word(-0x800000, -6, 0), kUnderRange, 0, "- XXXXX" + std::string(1, kMicro)},
+        {"over range D=4", Word(0x7FFFF1, 0, 4), kResultOverRange, 0, " X.XXXX "},
+        {"over range milli", Word(0x7FFFF1, -3, 4), kResultOverRange, 0, " X.XXXXm"},
+        {"over range D=1", Word(0x7FFFFF, 0, 1), kResultOverRange, 0, " XXXX.X "},
+        {"over range D=0", Word(0x7FFFFF, 3, 0), kResultOverRange, 0, "  XXXXXk"},
+        {"over range D=6", Word(0x7FFFFF, 0, 6), kResultOverRange, 0, ".XXXXXX "},
+        {"over range D=7 no point", Word(0x7FFFFF, 0, 7), kResultOverRange, 0, " XXXXXX "},
+        {"negative over range", Word(-0x7FFFF2, 0, 4), kResultUnderRange, 0, "-X.XXXX "},
+        {"negative over range D=0", Word(-0x800000, -6, 0), kResultUnderRange, 0, "- XXXXX" + std::string(1, kMicro)},
     };
     for (const auto& c : cases) {
         const Decoded d = DecodeLive(c.word);
@@ -209,12 +209,12 @@ TEST(QuiroReading, MemoryRecordsDecode) {
         {"giga", Word(1234, 9, 3), 0, 1.234e9, " 01.234G"},
         {"live over range is in range here", Word(0x7FFFF1, 0, 0), 0, 8388593.0, " 8388593 "},
         {"0x7FFFFB in range", Word(0x7FFFFB, 0, 0), 0, 8388603.0, " 8388603 "},
-        {"0x7FFFFF over", Word(0x7FFFFF, 0, 3), kOverRange, 0, " XX.XXX "},
-        {"0x7FFFFE over", Word(0x7FFFFE, 0, 3), kOverRange, 0, " XX.XXX "},
-        {"0x7FFFFD over", Word(0x7FFFFD, 3, 0), kOverRange, 0, "  XXXXXk"},
-        {"0x7FFFFC over", Word(0x7FFFFC, -12, 2), kOverRange, 0, " XXX.XXp"},
-        {"-0x7FFFFF under", Word(-0x7FFFFF, 9, 3), kUnderRange, 0, "-XX.XXXG"},
-        {"-0x7FFFFC under", Word(-0x7FFFFC, 0, 0), kUnderRange, 0, "- XXXXX "},
+        {"0x7FFFFF over", Word(0x7FFFFF, 0, 3), kResultOverRange, 0, " XX.XXX "},
+        {"0x7FFFFE over", Word(0x7FFFFE, 0, 3), kResultOverRange, 0, " XX.XXX "},
+        {"0x7FFFFD over", Word(0x7FFFFD, 3, 0), kResultOverRange, 0, "  XXXXXk"},
+        {"0x7FFFFC over", Word(0x7FFFFC, -12, 2), kResultOverRange, 0, " XXX.XXp"},
+        {"-0x7FFFFF under", Word(-0x7FFFFF, 9, 3), kResultUnderRange, 0, "-XX.XXXG"},
+        {"-0x7FFFFC under", Word(-0x7FFFFC, 0, 0), kResultUnderRange, 0, "- XXXXX "},
         {"-0x800000 in range", Word(-0x800000, 0, 0), 0, -8388608.0, "-8388608 "},
     };
     for (const auto& c : cases) {
@@ -236,23 +236,23 @@ TEST(QuiroReading, LiveReplyLengthFrameAndOverRange) {
 
     // A bad LRC: -1, the value decoded all the same.
     r = ParseLiveReply(":0103040030391B75\r");
-    EXPECT_EQ(r.result, kNoReply);
+    EXPECT_EQ(r.result, kResultNoReply);
     EXPECT_TRUE(r.decoded);
     EXPECT_DOUBLE_EQ(r.reading.value, 12345.0);
 
     // A damaged over-range frame stays a failure.
     r = ParseLiveReply(":0103047FFFFF0000\r");
-    EXPECT_EQ(r.result, kNoReply);
-    EXPECT_EQ(r.reading.result, kOverRange);
+    EXPECT_EQ(r.result, kResultNoReply);
+    EXPECT_EQ(r.reading.result, kResultOverRange);
 
     // Over range with a good LRC.
     const std::string over = ":0103047FFFFF007B\r";
-    EXPECT_EQ(ParseLiveReply(over).result, kOverRange);
+    EXPECT_EQ(ParseLiveReply(over).result, kResultOverRange);
 
     for (const std::string& bad : {std::string(":0103040030391B7\r"), std::string(":0103040030391B744\r"),
                                   std::string(""), std::string(":0103040G30391B74\r"), std::string(":01 3040030391B74\r")}) {
         r = ParseLiveReply(bad);
-        EXPECT_EQ(r.result, kNoReply) << bad;
+        EXPECT_EQ(r.result, kResultNoReply) << bad;
     }
     EXPECT_FALSE(ParseLiveReply(":0103040G30391B74\r").decoded);
 }

@@ -7,12 +7,12 @@
 #include "app/startup.h"
 #include "files/toolbar.h"
 #include "lang/language.h"
-#include "lang/options.h"
+#include "app/options.h"
 #include "platform/system.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "resources/uir.h"
-#include "tests/support/fixtures.h"
+#include "tests/support/program.h"
 
 namespace kelta {
 namespace {

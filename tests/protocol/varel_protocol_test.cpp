@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "instrument/instrument.h"
+#include "protocol/prefix.h"
 #include "instrument/varel/varel_protocol.h"
 
 namespace kelta::varel {
@@ -320,7 +320,7 @@ TEST_P(ReadingReplyTest, Parses) {
     const ReadingCase& c = GetParam();
     const Reading r = ParseReading(c.reply, c.previous, &CoeffMesure);
     EXPECT_EQ(r.result, c.result);
-    if (c.result == kNoReply) return;   // nothing of the reading is used
+    if (c.result == kResultNoReply) return;   // nothing of the reading is used
     EXPECT_EQ(r.mainValue, c.v1.has_value());
     if (c.v1) EXPECT_NEAR(r.value1, *c.v1, std::fabs(*c.v1) * 1e-12);
     EXPECT_EQ(r.text1, c.text1);
@@ -348,31 +348,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadingReplyTest, ::testing::Values(
     ReadingCase{"micro prefix", " 12.345" + kMicroS, "", 0, 12.345e-6, " 12.345" + kMicroS, false, 0, 0, "", ""},
     ReadingCase{"mega prefix", " 1.0000M", "", 0, 1e6, " 1.0000M", false, 0, 0, "", ""},
     ReadingCase{"unknown prefix counts 1", " 2.0000u", "", 0, 2.0, " 2.0000u", false, 0, 0, "", ""},
-    ReadingCase{"over range, previous positive", " XX.XXXm", " 1.2345 ", kOverRange, std::nullopt, " XX.XXXm", false, 0, 0, "", ""},
-    ReadingCase{"over range, previous negative", " XX.XXXm", "-1.2345 ", kUnderRange, std::nullopt, "-XX.XXXm", false, 0, 0, "", ""},
-    ReadingCase{"over range, no previous", " XX.XXXm", "", kOverRange, std::nullopt, " XX.XXXm", false, 0, 0, "", ""},
-    ReadingCase{"over range with digits", " 12.34X ", "-5", kUnderRange, 12.34, "-12.34X ", false, 0, 0, "", ""},
+    ReadingCase{"over range, previous positive", " XX.XXXm", " 1.2345 ", kResultOverRange, std::nullopt, " XX.XXXm", false, 0, 0, "", ""},
+    ReadingCase{"over range, previous negative", " XX.XXXm", "-1.2345 ", kResultUnderRange, std::nullopt, "-XX.XXXm", false, 0, 0, "", ""},
+    ReadingCase{"over range, no previous", " XX.XXXm", "", kResultOverRange, std::nullopt, " XX.XXXm", false, 0, 0, "", ""},
+    ReadingCase{"over range with digits", " 12.34X ", "-5", kResultUnderRange, 12.34, "-12.34X ", false, 0, 0, "", ""},
     ReadingCase{"three values", Three("- 1.234m", "- 5.000 ", "-12.345k"), "", 0, -0.001234, " -1.234m",
                 true, -5.0, -12345, "-05.000 ", "-12.345k"},
     ReadingCase{"blanks become 0 at 17 and 30", Three(" 2.5000 ", "  5.000 ", "- 1.234 "), "", 0, 2.5, " 2.5000 ",
                 true, 5.0, -1.234, " 05.000 ", "-01.234 "},
-    ReadingCase{"three values over range", Three(" XX.XXX ", " 50.000 ", "-1.2345m"), "-0.1", kUnderRange,
+    ReadingCase{"three values over range", Three(" XX.XXX ", " 50.000 ", "-1.2345m"), "-0.1", kResultUnderRange,
                 std::nullopt, "-XX.XXX ", true, 50, -0.0012345, " 50.000 ", "-1.2345m"},
     ReadingCase{"20 characters: main only", "- 1.234m" + std::string(12, ' '), "", 0, -0.001234, " -1.234m",
                 false, 0, 0, "", ""},
-    ReadingCase{"21 characters: third field missing", "- 1.234m" + std::string(8, ' ') + "5.000", "", kNoReply,
+    ReadingCase{"21 characters: third field missing", "- 1.234m" + std::string(8, ' ') + "5.000", "", kResultNoReply,
                 std::nullopt, "", false, 0, 0, "", ""},
-    ReadingCase{"second field not a number", Three(" 1.0000 ", " ABCDEF ", " 1.0000 "), "", kNoReply,
+    ReadingCase{"second field not a number", Three(" 1.0000 ", " ABCDEF ", " 1.0000 "), "", kResultNoReply,
                 std::nullopt, "", false, 0, 0, "", ""},
     ReadingCase{"short: one digit", "5", "", 0, 5, "5", false, 0, 0, "", ""},
     ReadingCase{"short: sign, blank, digit", "- 1", "", 0, -1, " -1", false, 0, 0, "", ""},
-    ReadingCase{"empty", "", "", kNoReply, std::nullopt, "", false, 0, 0, "", ""},
-    ReadingCase{"blanks only", "        ", "", kNoReply, std::nullopt, "", false, 0, 0, "", ""},
-    ReadingCase{"lone sign", "-", "", kNoReply, std::nullopt, "", false, 0, 0, "", ""},
-    ReadingCase{"letters", "abcdefgh", "", kNoReply, std::nullopt, "", false, 0, 0, "", ""},
-    ReadingCase{"garbage", "#?*@!abc&%\x01\xFE", "", kNoReply, std::nullopt, "", false, 0, 0, "", ""},
-    ReadingCase{"non-digits over range sign", "-XXXXXX ", "", kOverRange, std::nullopt, "-XXXXXX ", false, 0, 0, "", ""},
-    ReadingCase{"200 bytes of padding", " 1.0000 " + std::string(192, '*'), "", kNoReply, std::nullopt, "", false, 0,
+    ReadingCase{"empty", "", "", kResultNoReply, std::nullopt, "", false, 0, 0, "", ""},
+    ReadingCase{"blanks only", "        ", "", kResultNoReply, std::nullopt, "", false, 0, 0, "", ""},
+    ReadingCase{"lone sign", "-", "", kResultNoReply, std::nullopt, "", false, 0, 0, "", ""},
+    ReadingCase{"letters", "abcdefgh", "", kResultNoReply, std::nullopt, "", false, 0, 0, "", ""},
+    ReadingCase{"garbage", "#?*@!abc&%\x01\xFE", "", kResultNoReply, std::nullopt, "", false, 0, 0, "", ""},
+    ReadingCase{"non-digits over range sign", "-XXXXXX ", "", kResultOverRange, std::nullopt, "-XXXXXX ", false, 0, 0, "", ""},
+    ReadingCase{"200 bytes of padding", " 1.0000 " + std::string(192, '*'), "", kResultNoReply, std::nullopt, "", false, 0,
                 0, "", ""},
     ReadingCase{"200 bytes after three values", Three(" 1.0000 ", " 2.0000 ", " 3.0000 ") + std::string(163, '*'), "",
                 0, 1.0, " 1.0000 ", true, 2.0, 3.0, " 2.0000 ", " 3.0000 "},

@@ -1,4 +1,4 @@
-#include "lang/options.h"
+#include "app/options.h"
 
 #include "acquisition/records.h"
 #include "lang/language.h"

@@ -336,17 +336,17 @@ TEST(OstraReading, OverRangeBySign) {
         int unit;
     };
     const std::vector<Case> over = {
-        {" 4.999X Vdc ", kOverRange, "+4.999X ", 4.999, 2},
-        {"+4.999X Vdc ", kOverRange, "+4.999X ", 4.999, 2},
-        {"-4.999X Vdc ", kUnderRange, "-4.999X ", -4.999, 2},
-        {"- 99.9X dBm ", kUnderRange, " -99.9X ", -99.9, 13},
-        {"      X Vdc ", kOverRange, "  +   X ", 0.0, 2},
-        {"-     XmAdc ", kUnderRange, "  -   Xm", 0.0, 12},
-        {" 49.99XmAdc ", kOverRange, "+49.99Xm", 0.04999, 12},
-        {" 4.99XX Vdc ", kOverRange, "+4.99XX ", 4.99, 2},
-        {" ABCDEX Vdc ", kOverRange, "+ABCDEX ", 0.0, 2},
+        {" 4.999X Vdc ", kResultOverRange, "+4.999X ", 4.999, 2},
+        {"+4.999X Vdc ", kResultOverRange, "+4.999X ", 4.999, 2},
+        {"-4.999X Vdc ", kResultUnderRange, "-4.999X ", -4.999, 2},
+        {"- 99.9X dBm ", kResultUnderRange, " -99.9X ", -99.9, 13},
+        {"      X Vdc ", kResultOverRange, "  +   X ", 0.0, 2},
+        {"-     XmAdc ", kResultUnderRange, "  -   Xm", 0.0, 12},
+        {" 49.99XmAdc ", kResultOverRange, "+49.99Xm", 0.04999, 12},
+        {" 4.99XX Vdc ", kResultOverRange, "+4.99XX ", 4.99, 2},
+        {" ABCDEX Vdc ", kResultOverRange, "+ABCDEX ", 0.0, 2},
         // R6 blank with 'X' in R5: moved into R6, so over range.
-        {" 1.23X  Vdc ", kOverRange, "  +.23X ", 0.23, 2},
+        {" 1.23X  Vdc ", kResultOverRange, "  +.23X ", 0.23, 2},
     };
     for (const auto& c : over) {
         const auto r = DecodeReading(c.reply, 99);
@@ -438,45 +438,45 @@ TEST(OstraRules, Voltage) {
         // ac auto at position 4 with ac on: only the automatic range.
         {0, 4, 0x14, 1, 0, SendThenRange({}, -1)},
         // range index 1 (r 0) needs position 5.
-        {0, 6, 0x10, 0, 1, Refused(kSwitchPosition)},
-        {0, 4, 0x14, 1, 1, Refused(kSwitchPosition)},
+        {0, 6, 0x10, 0, 1, Refused(kResultSwitchMoved)},
+        {0, 4, 0x14, 1, 1, Refused(kResultSwitchMoved)},
         {0, 5, 0x10, 0, 1, Send({})},
         {0, 5, 0x14, 0, 1, Send({"210\r"})},
         {0, 5, 0x10, 2, 1, Send({"216\r"})},
         {0, 5, 0x16, 2, 1, Send({})},
-        {0, 5, 0x10, 1, 1, Refused(kSwitchPosition)},
-        {0, 5, 0x10, 0, 0, Refused(kSwitchPosition)},  // auto is no millivolt range
-        {0, 5, 0x10, 0, 2, Refused(kSwitchPosition)},
+        {0, 5, 0x10, 1, 1, Refused(kResultSwitchMoved)},
+        {0, 5, 0x10, 0, 0, Refused(kResultSwitchMoved)},  // auto is no millivolt range
+        {0, 5, 0x10, 0, 2, Refused(kResultSwitchMoved)},
         {0, 6, 0x10, 0, 0, SendThenRange({}, -1)},
         {0, 6, 0x16, 0, 3, SendThenRange({"210\r"}, 2)},
         {0, 6, 0x10, 2, 2, SendThenRange({"216\r"}, 1)},
         {0, 6, 0x16, 2, 5, SendThenRange({}, 4)},
-        {0, 6, 0x10, 1, 2, Refused(kSwitchPosition)},  // ac not at 6
-        {0, 4, 0x10, 0, 2, Refused(kSwitchPosition)},  // 4 only ac
-        {0, 4, 0x10, 2, 2, Refused(kSwitchPosition)},
+        {0, 6, 0x10, 1, 2, Refused(kResultSwitchMoved)},  // ac not at 6
+        {0, 4, 0x10, 0, 2, Refused(kResultSwitchMoved)},  // 4 only ac
+        {0, 4, 0x10, 2, 2, Refused(kResultSwitchMoved)},
         {0, 4, 0x10, 1, 3, SendThenRange({"214\r"}, 2)},
         {0, 4, 0x14, 1, 4, SendThenRange({}, 3)},
-        {0, 3, 0x10, 0, 0, Refused(kSwitchPosition)},
-        {0, 7, 0x10, 0, 0, Refused(kSwitchPosition)},
-        {0, 8, 0x00, 0, 0, Refused(kSwitchPosition)},
-        {0, 0, 0x0E, 0, 0, Refused(kSwitchPosition)},
+        {0, 3, 0x10, 0, 0, Refused(kResultSwitchMoved)},
+        {0, 7, 0x10, 0, 0, Refused(kResultSwitchMoved)},
+        {0, 8, 0x00, 0, 0, Refused(kResultSwitchMoved)},
+        {0, 0, 0x0E, 0, 0, Refused(kResultSwitchMoved)},
         {1, 6, 0x10, 0, 2, SendThenRange({}, 1)},
         {2, 4, 0x18, 1, 0, SendThenRange({"214\r"}, -1)},
         // Type 14: millivolt ac is not there; dc and ac+dc must be on already outside 5.
-        {14, 5, 0x10, 1, 1, Refused(kNotAvailable)},
-        {14, 4, 0x14, 1, 1, Refused(kNotAvailable)},
-        {14, 6, 0x10, 1, 1, Refused(kNotAvailable)},
+        {14, 5, 0x10, 1, 1, Refused(kResultNotAvailable)},
+        {14, 4, 0x14, 1, 1, Refused(kResultNotAvailable)},
+        {14, 6, 0x10, 1, 1, Refused(kResultNotAvailable)},
         {14, 6, 0x10, 0, 2, SendThenRange({}, 1)},
-        {14, 6, 0x16, 0, 2, Refused(kSwitchPosition)},
+        {14, 6, 0x16, 0, 2, Refused(kResultSwitchMoved)},
         {14, 6, 0x16, 2, 0, SendThenRange({}, -1)},
-        {14, 6, 0x10, 2, 2, Refused(kSwitchPosition)},
+        {14, 6, 0x10, 2, 2, Refused(kResultSwitchMoved)},
         {14, 5, 0x16, 0, 1, Send({"210\r"})},
         {14, 5, 0x10, 2, 1, Send({"216\r"})},
         {14, 4, 0x10, 1, 2, SendThenRange({"214\r"}, 1)},
         {14, 4, 0x14, 1, 0, SendThenRange({}, -1)},
         // Modes the family does not have.
-        {0, 6, 0x10, 3, 0, Refused(kNotAvailable)},
-        {0, 6, 0x10, -1, 0, Refused(kNotAvailable)},
+        {0, 6, 0x10, 3, 0, Refused(kResultNotAvailable)},
+        {0, 6, 0x10, -1, 0, Refused(kResultNotAvailable)},
     };
     for (const auto& c : cases) {
         const Plan p = PlanVoltage(S(c.type, c.position, c.config), c.mode, c.range);
@@ -489,9 +489,9 @@ TEST(OstraRules, Current) {
     const std::vector<RuleCase> cases = {
         // Type 0, range index 4 (r 3): position 12 only.
         {0, 12, 0x00, 0, 4, Send({})},
-        {0, 10, 0x00, 0, 4, Refused(kSwitchPosition)},
-        {0, 11, 0x00, 0, 4, Refused(kSwitchPosition)},
-        {0, 8, 0x00, 0, 4, Refused(kSwitchPosition)},
+        {0, 10, 0x00, 0, 4, Refused(kResultSwitchMoved)},
+        {0, 11, 0x00, 0, 4, Refused(kResultSwitchMoved)},
+        {0, 8, 0x00, 0, 4, Refused(kResultSwitchMoved)},
         {0, 10, 0x00, 0, 2, Send({})},
         {0, 11, 0x00, 1, 3, Send({"214\r"})},
         {0, 12, 0x04, 2, 4, Send({"216\r"})},
@@ -499,38 +499,38 @@ TEST(OstraRules, Current) {
         // Index 5 stays 5 (the ampere position 9); index 6 gives 5 too.
         {0, 9, 0x00, 2, 5, Send({"216\r"})},
         {0, 9, 0x00, 0, 6, Send({})},
-        {0, 9, 0x00, 0, 4, Refused(kSwitchPosition)},
-        {0, 9, 0x00, 0, 0, Refused(kSwitchPosition)},
-        {0, 8, 0x00, 0, 5, Refused(kSwitchPosition)},
+        {0, 9, 0x00, 0, 4, Refused(kResultSwitchMoved)},
+        {0, 9, 0x00, 0, 0, Refused(kResultSwitchMoved)},
+        {0, 8, 0x00, 0, 5, Refused(kResultSwitchMoved)},
         // Position 8 ranges.
         {0, 8, 0x00, 0, 0, SendThenRange({}, -1)},
         {0, 8, 0x04, 0, 1, SendThenRange({"210\r"}, 0)},
-        {0, 8, 0x00, 0, 2, Refused(kSwitchPosition)},  // r 1 is position 10 on type 0
-        {0, 8, 0x00, 0, 3, Refused(kSwitchPosition)},
+        {0, 8, 0x00, 0, 2, Refused(kResultSwitchMoved)},  // r 1 is position 10 on type 0
+        {0, 8, 0x00, 0, 3, Refused(kResultSwitchMoved)},
         {0, 13, 0x00, 0, 0, Send({})},
         {0, 13, 0x00, 1, 1, Send({"214\r"})},
-        {0, 10, 0x00, 0, 0, Refused(kSwitchPosition)},
-        {0, 12, 0x00, 0, 0, Refused(kSwitchPosition)},
-        {0, 7, 0x00, 0, 0, Refused(kSwitchPosition)},
-        {0, 14, 0x00, 0, 0, Refused(kSwitchPosition)},
-        {0, 6, 0x10, 0, 0, Refused(kSwitchPosition)},
+        {0, 10, 0x00, 0, 0, Refused(kResultSwitchMoved)},
+        {0, 12, 0x00, 0, 0, Refused(kResultSwitchMoved)},
+        {0, 7, 0x00, 0, 0, Refused(kResultSwitchMoved)},
+        {0, 14, 0x00, 0, 0, Refused(kResultSwitchMoved)},
+        {0, 6, 0x10, 0, 0, Refused(kResultSwitchMoved)},
         // Other types: any range at 8, 10 to 13, except 5 which is position 9.
         {1, 8, 0x00, 0, 2, SendThenRange({}, 1)},
         {1, 8, 0x00, 1, 4, SendThenRange({"214\r"}, 3)},
-        {1, 8, 0x00, 0, 5, Refused(kSwitchPosition)},
+        {1, 8, 0x00, 0, 5, Refused(kResultSwitchMoved)},
         {1, 10, 0x00, 0, 4, Send({})},
         {2, 13, 0x00, 0, 2, Send({})},
         {3, 9, 0x06, 0, 5, Send({"210\r"})},
-        {3, 11, 0x00, 0, 5, Refused(kSwitchPosition)},
+        {3, 11, 0x00, 0, 5, Refused(kResultSwitchMoved)},
         // Type 14: ranges below index 4 (r < 3) are not there.
         {14, 9, 0x00, 0, 5, Send({})},
-        {14, 9, 0x00, 0, 0, Refused(kNotAvailable)},
-        {14, 8, 0x00, 0, 1, Refused(kNotAvailable)},
-        {14, 8, 0x00, 0, 3, Refused(kNotAvailable)},
+        {14, 9, 0x00, 0, 0, Refused(kResultNotAvailable)},
+        {14, 8, 0x00, 0, 1, Refused(kResultNotAvailable)},
+        {14, 8, 0x00, 0, 3, Refused(kResultNotAvailable)},
         {14, 12, 0x00, 0, 4, Send({})},
         {14, 8, 0x00, 1, 4, SendThenRange({"214\r"}, 3)},
-        {14, 4, 0x14, 0, 4, Refused(kSwitchPosition)},
-        {0, 12, 0x00, 3, 4, Refused(kNotAvailable)},
+        {14, 4, 0x14, 0, 4, Refused(kResultSwitchMoved)},
+        {0, 12, 0x00, 3, 4, Refused(kResultNotAvailable)},
     };
     for (const auto& c : cases) {
         const Plan p = PlanCurrent(S(c.type, c.position, c.config), c.mode, c.range);
@@ -549,22 +549,22 @@ TEST(OstraRules, ResistanceCapacitanceDiode) {
         {'R', 0, 0, 0x0E, 0, SendThenRange({}, -1)},
         {'R', 0, 0, 0x10, 3, SendThenRange({"20>\r"}, 2)},
         {'R', 1, 0, 0x0F, 1, SendThenRange({"20>\r"}, 0)},
-        {'R', 0, 1, 0x0E, 0, Refused(kSwitchPosition)},
-        {'R', 0, 2, 0x0E, 0, Refused(kSwitchPosition)},
+        {'R', 0, 1, 0x0E, 0, Refused(kResultSwitchMoved)},
+        {'R', 0, 2, 0x0E, 0, Refused(kResultSwitchMoved)},
         {'R', 14, 0, 0x0E, 6, SendThenRange({}, 5)},
-        {'R', 14, 0, 0x10, 3, Refused(kSwitchPosition)},
+        {'R', 14, 0, 0x10, 3, Refused(kResultSwitchMoved)},
         {'C', 0, 1, 0x0F, 0, SendThenRange({}, -1)},
         {'C', 0, 1, 0x0D, 1, SendThenRange({"20?\r"}, 0)},
         {'C', 2, 1, 0x0D, 5, SendThenRange({"20?\r"}, 4)},
-        {'C', 0, 0, 0x0F, 0, Refused(kSwitchPosition)},
-        {'C', 14, 1, 0x0D, 0, Refused(kSwitchPosition)},
+        {'C', 0, 0, 0x0F, 0, Refused(kResultSwitchMoved)},
+        {'C', 14, 1, 0x0D, 0, Refused(kResultSwitchMoved)},
         {'C', 14, 1, 0x0F, 2, SendThenRange({}, 1)},
         {'D', 0, 1, 0x0F, 0, Send({"20=\r"})},
         {'D', 0, 1, 0x0D, 0, Send({})},
         {'D', 3, 1, 0x0F, 0, Send({"20=\r"})},
-        {'D', 0, 0, 0x0E, 0, Refused(kSwitchPosition)},
+        {'D', 0, 0, 0x0E, 0, Refused(kResultSwitchMoved)},
         {'D', 14, 1, 0x0D, 0, Send({})},
-        {'D', 14, 1, 0x0F, 0, Refused(kSwitchPosition)},
+        {'D', 14, 1, 0x0F, 0, Refused(kResultSwitchMoved)},
     };
     for (const auto& c : cases) {
         const Status s = S(c.type, c.position, c.config);
@@ -580,10 +580,10 @@ TEST(OstraRules, Temperature) {
         Plan plan;
     };
     const std::vector<Case> cases = {
-        {0, 3, 0x0A, 0, 0, 0, 0, Refused(kNotAvailable)},
-        {2, 3, 0x0A, 0, 0, 0, 0, Refused(kNotAvailable)},
-        {14, 3, 0x0A, 0, 0, 0, 0, Refused(kNotAvailable)},
-        {1, 4, 0x0A, 0, 0, 0, 0, Refused(kSwitchPosition)},
+        {0, 3, 0x0A, 0, 0, 0, 0, Refused(kResultNotAvailable)},
+        {2, 3, 0x0A, 0, 0, 0, 0, Refused(kResultNotAvailable)},
+        {14, 3, 0x0A, 0, 0, 0, 0, Refused(kResultNotAvailable)},
+        {1, 4, 0x0A, 0, 0, 0, 0, Refused(kResultSwitchMoved)},
         {1, 3, 0x0A, 0, 0, 0, 0, Send({})},
         {1, 3, 0x10, 0, 0, 0, 0, Send({"20:\r"})},
         {1, 3, 0x10, 0, 0, 1, 0, Send({"20:\r", "239\r"})},
@@ -612,12 +612,12 @@ TEST(OstraRules, DbAndPower) {
         Plan plan;
     };
     const std::vector<Case> cases = {
-        {'d', 0, 4, 0x14, Refused(kNotAvailable)},  {'d', 14, 4, 0x14, Refused(kNotAvailable)},
-        {'d', 1, 5, 0x10, Refused(kSwitchPosition)}, {'d', 1, 4, 0x18, Send({})},
+        {'d', 0, 4, 0x14, Refused(kResultNotAvailable)},  {'d', 14, 4, 0x14, Refused(kResultNotAvailable)},
+        {'d', 1, 5, 0x10, Refused(kResultSwitchMoved)}, {'d', 1, 4, 0x18, Send({})},
         {'d', 1, 4, 0x14, Send({"218\r"})},          {'d', 2, 4, 0x14, Send({"218\r"})},
         {'d', 3, 4, 0x29, Send({"218\r"})},          {'d', 5, 4, 0x14, Send({"218\r"})},
-        {'p', 1, 6, 0x10, Refused(kNotAvailable)},   {'p', 0, 6, 0x10, Refused(kNotAvailable)},
-        {'p', 14, 6, 0x10, Refused(kNotAvailable)},  {'p', 2, 5, 0x10, Refused(kSwitchPosition)},
+        {'p', 1, 6, 0x10, Refused(kResultNotAvailable)},   {'p', 0, 6, 0x10, Refused(kResultNotAvailable)},
+        {'p', 14, 6, 0x10, Refused(kResultNotAvailable)},  {'p', 2, 5, 0x10, Refused(kResultSwitchMoved)},
         {'p', 2, 6, 0x10, Send({"21:\r"})},          {'p', 2, 6, 0x1A, Send({})},
     };
     for (const auto& c : cases) {
@@ -644,9 +644,9 @@ TEST(OstraRules, FrequencyByTypeAndPosition) {
         const auto allowed = FrequencyPositions(type);
         for (int position = 0; position <= 14; ++position) {
             const bool ok = allowed.count(position) > 0;
-            EXPECT_EQ(PlanFrequency(S(type, position, 0x10)), ok ? Send({"229\r"}) : Refused(kSwitchPosition))
+            EXPECT_EQ(PlanFrequency(S(type, position, 0x10)), ok ? Send({"229\r"}) : Refused(kResultSwitchMoved))
                 << "T" << type << " P" << position;
-            EXPECT_EQ(PlanFrequency(S(type, position, 0x29)), ok ? Send({}) : Refused(kSwitchPosition))
+            EXPECT_EQ(PlanFrequency(S(type, position, 0x29)), ok ? Send({}) : Refused(kResultSwitchMoved))
                 << "T" << type << " P" << position;
         }
     }
@@ -658,17 +658,17 @@ TEST(OstraRules, DutyCycleByTypePositionAndMode) {
         for (int position = 0; position <= 14; ++position) {
             for (int mode = 0; mode < 3; ++mode) {
                 const std::string message = std::string("22") + static_cast<char>('<' + mode) + "\r";
-                Plan expected = type == 14                  ? Refused(kNotAvailable)
+                Plan expected = type == 14                  ? Refused(kResultNotAvailable)
                                 : allowed.count(position) ? Send({message})
-                                                          : Refused(kSwitchPosition);
+                                                          : Refused(kResultSwitchMoved);
                 EXPECT_EQ(PlanCycle(S(type, position, 0x29), mode), expected) << "T" << type << " P" << position;
-                if (expected.result == kOk) expected = Send({});
+                if (expected.result == kResultOk) expected = Send({});
                 EXPECT_EQ(PlanCycle(S(type, position, 0x2C + mode), mode), expected) << "T" << type << " P" << position;
             }
         }
     }
-    EXPECT_EQ(PlanCycle(S(1, 4, 0x29), 3), Refused(kNotAvailable));
-    EXPECT_EQ(PlanCycle(S(1, 4, 0x29), -1), Refused(kNotAvailable));
+    EXPECT_EQ(PlanCycle(S(1, 4, 0x29), 3), Refused(kResultNotAvailable));
+    EXPECT_EQ(PlanCycle(S(1, 4, 0x29), -1), Refused(kResultNotAvailable));
 }
 
 TEST(OstraRules, PulseWidthByTypePositionAndMode) {
@@ -677,17 +677,17 @@ TEST(OstraRules, PulseWidthByTypePositionAndMode) {
         for (int position = 0; position <= 14; ++position) {
             for (int mode = 0; mode < 3; ++mode) {
                 const std::string message = std::string("22") + static_cast<char>(':' + mode) + "\r";
-                Plan expected = type != 2                     ? Refused(kNotAvailable)
+                Plan expected = type != 2                     ? Refused(kResultNotAvailable)
                                 : positions.count(position) ? Send({message})
-                                                            : Refused(kSwitchPosition);
+                                                            : Refused(kResultSwitchMoved);
                 EXPECT_EQ(PlanPulseWidth(S(type, position, 0x29), mode), expected) << "T" << type << " P" << position;
-                if (expected.result == kOk) expected = Send({});
+                if (expected.result == kResultOk) expected = Send({});
                 EXPECT_EQ(PlanPulseWidth(S(type, position, 0x2A + mode), mode), expected)
                     << "T" << type << " P" << position;
             }
         }
     }
-    EXPECT_EQ(PlanPulseWidth(S(2, 4, 0x29), 3), Refused(kNotAvailable));
+    EXPECT_EQ(PlanPulseWidth(S(2, 4, 0x29), 3), Refused(kResultNotAvailable));
 }
 
 }  // namespace

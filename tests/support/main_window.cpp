@@ -1,0 +1,28 @@
+#include "tests/support/main_window.h"
+
+#include "acquisition/records.h"
+#include "display/display_menu.h"
+#include "display/time_axis.h"
+#include "display/windows.h"
+#include "platform/ui.h"
+#include "resources/uir.h"
+
+namespace kelta::test {
+
+void MainWindowTest::SetUp() {
+    ProgramTest::SetUp();
+    ui::RegisterCallback("Gestion_fenetre", Gestion_fenetre);
+    ui::RegisterCallback("Gestion_affichage", Gestion_affichage);
+    ui::RegisterCallback("Repere_fenetre", Repere_fenetre);
+    ui::RegisterCallback("ScrollBarCallback", ScrollBarCallback);
+    langue = 1;
+    directory = Home();
+    Mesure[0].port = 1;
+    for (int ch = 0; ch < kChannels; ++ch) Mesure[static_cast<std::size_t>(ch)].curveColor = color[static_cast<std::size_t>(ch)];
+    ASSERT_EQ(LoadMainWindow(), 0);
+    Maj_connexion();
+    ui::DisplayPanel(FenPrinc.main);
+    Gestion_fenetre(menu, uir::MENU_WINDOW_TILE, nullptr, FenPrinc.main);
+}
+
+}  // namespace kelta::test
