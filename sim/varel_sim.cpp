@@ -394,7 +394,7 @@ void VarelSim::Reply(std::string text, std::vector<Outgoing>& out) {
             break;
         case VarelFault::Unterminated: break;
     }
-    out.push_back({std::move(text), false});
+    out.push_back({std::move(text), false, nullptr, 0});
 }
 
 void VarelSim::HandleLine(const std::string& raw, std::vector<Outgoing>& out) {

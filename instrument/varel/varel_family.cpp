@@ -3,7 +3,7 @@
 // values from the instrument's own range tables, and the memory.
 #include <algorithm>
 #include <array>
-#include <cstdio>
+#include <string_view>
 
 #include "instrument/family.h"
 #include "instrument/full_scale.h"
@@ -96,25 +96,6 @@ void Recover(const ChannelRecord& m) { ComWrt(m.port, "\r", 1); }
 
 int Close(int port) { return varel_close(port); }
 
-// Fields of one varel catalogue line: after 5 characters "d.m.yy h:m:s  (n" within the first
-// 30 characters, then from column 30 the interval and the type word. False when a field is
-// missing.
-bool ParseVarelLine(const std::string& line, StoreRecord& s) {
-    if (line.size() < 6) return false;
-    const std::string head = line.substr(5, std::min<std::size_t>(25, line.size() - 5));
-    StoreRecord r;
-    if (std::sscanf(head.c_str(), "%d.%d.%d %d:%d:%d (%d", &r.day, &r.month, &r.year, &r.hour, &r.minute, &r.second,
-                    &r.points) != 7)
-        return false;
-    if (line.size() <= 30) return false;
-    double interval = 0;
-    if (std::sscanf(line.c_str() + 30, "%lf %d", &interval, &r.type) != 2) return false;
-    r.interval = interval > -2e9 && interval < 2e9 ? static_cast<int>(interval) : 0;
-    r.year += 2000;
-    s = r;
-    return true;
-}
-
 int Catalogue(int port, std::vector<CatalogueLine>& lines) {
     std::string text;
     if (varel_catalog_store(port, text) != 0) return -1;
@@ -127,22 +108,17 @@ int Transfer(int port, int index, int count, const ImportSink& sink) { return va
 
 int ParseVarelCatalogue(const std::string& text, std::vector<CatalogueLine>& lines) {
     lines.clear();
-    if (text.size() < 16) return -1;
+    if (text.size() < kCatalogMin) return -1;
     int e = 0;
-    std::size_t p = 0;
     // Store holds ten recordings; further lines are not listed.
-    while (p < text.size() && e < kStoreEntries) {
-        std::size_t nl = text.find('\n', p);
-        if (nl == std::string::npos) nl = text.size();
-        std::string line = text.substr(p, nl - p);
-        p = nl + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty()) continue;
-        StoreRecord s;
+    for (const std::string_view line : CatalogueLines(text)) {
+        if (e >= kStoreEntries) break;
         const int entry = e++;  // the entry index is the recording's number on the instrument
-        if (!ParseVarelLine(line, s)) continue;
-        Store[static_cast<std::size_t>(entry)] = s;
-        std::string t = line.substr(0, 5) + CatalogueDate(s) + "  " + tr::At(tr::typStore, s.type / 10);
+        const auto r = ParseCatalogueLine(line);
+        if (!r) continue;
+        StoreRecord& s = Store[static_cast<std::size_t>(entry)];
+        s = {r->day, r->month, r->year, r->hour, r->minute, r->second, r->points, r->interval, r->type};
+        std::string t = std::string(line.substr(0, 5)) + CatalogueDate(s) + "  " + tr::At(tr::typStore, s.type / 10);
         const int k = s.type % 10;
         if (k != 0) t += std::string(" & ") + tr::At(tr::typStor2, 2 * k) + " & " + tr::At(tr::typStor2, 2 * k + 1);
         lines.push_back({t, entry});

@@ -91,6 +91,47 @@ bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+// Where the real after white space at pos lies, as the C library's scan takes it: an optional
+// sign, digits with an optional decimal point, an optional exponent. found is false without a
+// digit; the number's digits are body..end, end is just past the number.
+struct RealText {
+    bool found = false;
+    bool negative = false;
+    std::size_t body = 0, end = 0;
+};
+
+RealText FindReal(std::string_view text, std::size_t i) {
+    RealText r;
+    while (i < text.size() && IsSpace(text[i])) ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) r.negative = text[i++] == '-';
+    r.body = i;
+    std::size_t digits = 0;
+    while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
+    }
+    if (digits == 0) return r;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+        if (j < text.size() && IsDigit(text[j])) {
+            while (j < text.size() && IsDigit(text[j])) ++j;
+            i = j;
+        }
+    }
+    r.found = true;
+    r.end = i;
+    return r;
+}
+
+// The value of a real found in text; nullopt beyond the range of a double.
+std::optional<double> RealValue(std::string_view text, const RealText& r) {
+    double v = 0.0;
+    if (std::from_chars(text.data() + r.body, text.data() + r.end, v).ec != std::errc()) return std::nullopt;
+    return r.negative ? -v : v;
+}
+
 // A zeroed buffer of `size` bytes into which text was read: the text up to its first NUL, at
 // most size - 1 bytes, then NULs.
 std::vector<char> ZeroedBuffer(std::string_view text, std::size_t size) {
@@ -161,32 +202,12 @@ public:
     // The interval as whole seconds: white space, an optional sign, digits with an optional
     // point, an optional exponent. A real beyond +-2e9 (or beyond a double) gives 0.
     std::optional<int> Seconds() {
-        SkipSpace();
-        std::size_t i = pos_;
-        const bool negative = i < text_.size() && text_[i] == '-';
-        if (i < text_.size() && (text_[i] == '+' || text_[i] == '-')) ++i;
-        const std::size_t body = i;
-        std::size_t digits = 0;
-        while (i < text_.size() && IsDigit(text_[i])) ++i, ++digits;
-        if (i < text_.size() && text_[i] == '.') {
-            ++i;
-            while (i < text_.size() && IsDigit(text_[i])) ++i, ++digits;
-        }
-        if (digits == 0) return std::nullopt;
-        if (i < text_.size() && (text_[i] == 'e' || text_[i] == 'E')) {
-            std::size_t j = i + 1;
-            if (j < text_.size() && (text_[j] == '+' || text_[j] == '-')) ++j;
-            if (j < text_.size() && IsDigit(text_[j])) {
-                while (j < text_.size() && IsDigit(text_[j])) ++j;
-                i = j;
-            }
-        }
-        pos_ = i;
-        double v = 0.0;
-        const auto r = std::from_chars(text_.data() + body, text_.data() + i, v);
-        if (r.ec != std::errc()) return 0;   // beyond a double's range, either way
-        if (negative) v = -v;
-        return v > -kIntervalLimit && v < kIntervalLimit ? static_cast<int>(v) : 0;
+        const RealText r = FindReal(text_, pos_);
+        if (!r.found) return std::nullopt;
+        pos_ = r.end;
+        const auto v = RealValue(text_, r);
+        if (!v) return 0;   // beyond a double's range, either way
+        return *v > -kIntervalLimit && *v < kIntervalLimit ? static_cast<int>(*v) : 0;
     }
 
     // Literal format text: a blank skips any white space, any other character must be next.
@@ -231,33 +252,10 @@ std::string Fixed(double v) {
 std::string Exponent(double v) { return ToText(v, std::chars_format::scientific, 1); }
 
 std::optional<double> ScanReal(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && IsSpace(text[i])) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    const std::size_t body = i;
-    std::size_t digits = 0;
-    while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
-    }
-    if (digits == 0) return std::nullopt;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        std::size_t j = i + 1;
-        if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
-        if (j < text.size() && IsDigit(text[j])) {
-            while (j < text.size() && IsDigit(text[j])) ++j;
-            i = j;
-        }
-    }
-    double v = 0.0;
+    const RealText r = FindReal(text, 0);
+    if (!r.found) return std::nullopt;
     // A number beyond the range of a double is no reading either.
-    if (std::from_chars(text.data() + body, text.data() + i, v).ec != std::errc()) return std::nullopt;
-    return negative ? -v : v;
+    return RealValue(text, r);
 }
 
 bool ContainsNoCase(std::string_view text, std::string_view needle) {

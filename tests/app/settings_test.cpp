@@ -104,11 +104,16 @@ TEST_F(LoadTest, AGoodFileIsAppliedToRecordsMenusAndWindow) {
     double period = 0;
     ui::GetCtrlAttribute(FenPrinc.main, uir::MAIN_TIMER, ui::ATTR_INTERVAL, period);
     EXPECT_DOUBLE_EQ(period, 2.0);
+    // The file's placement (40, 50, 700 x 900), as far as the screen holds it.
+    int wantTop = 40, wantLeft = 50, wantHeight = 700, wantWidth = 900;
+    ui::ScreenArea area;
+    ASSERT_TRUE(ui::GetScreenArea(area));
+    FitPlacement(wantTop, wantLeft, wantHeight, wantWidth, area);
     int top = 0, width = 0;
     ui::GetPanelAttribute(FenPrinc.main, ui::ATTR_TOP, top);
     ui::GetPanelAttribute(FenPrinc.main, ui::ATTR_WIDTH, width);
-    EXPECT_EQ(top, 40);
-    EXPECT_EQ(width, 900);
+    EXPECT_EQ(top, wantTop);
+    EXPECT_EQ(width, wantWidth);
 
     // Recent files: one item per non-empty entry, just before the end of the block.
     EXPECT_GT(fichierMenu[0], 0);

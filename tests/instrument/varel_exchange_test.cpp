@@ -738,7 +738,9 @@ TEST_F(VarelMemoryTest, UnplugMidTransfer) {
     EXPECT_EQ(varel_mem_store(kPort, 0, 4000, capture_.Sink()), kResultNoReply);
     EXPECT_LE(Rows(), 2000);
     const int rows = Rows();
-    if (rows > 0) EXPECT_EQ(ptx[rows - 1], rows - 1);
+    if (rows > 0) {
+        EXPECT_EQ(ptx[rows - 1], rows - 1);
+    }
 }
 
 TEST_F(VarelMemoryTest, WithoutBuffers) {

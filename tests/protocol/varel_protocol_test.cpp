@@ -39,7 +39,9 @@ TEST_P(CommandTextTest, ExactLines) {
     const CommandCase& c = GetParam();
     const auto got = c.build();
     ASSERT_EQ(got.has_value(), c.expected.has_value()) << c.name;
-    if (got) EXPECT_EQ(*got, *c.expected) << c.name;
+    if (got) {
+        EXPECT_EQ(*got, *c.expected) << c.name;
+    }
 }
 
 const std::optional<Commands> kRefusedCase = std::nullopt;
@@ -284,7 +286,9 @@ TEST(VarelNumbers, ScanReal) {
     for (const Case& c : cases) {
         const auto v = ScanReal(c.text);
         ASSERT_EQ(v.has_value(), c.value.has_value()) << c.text;
-        if (v) EXPECT_DOUBLE_EQ(*v, *c.value) << c.text;
+        if (v) {
+            EXPECT_DOUBLE_EQ(*v, *c.value) << c.text;
+        }
     }
 }
 
@@ -322,7 +326,9 @@ TEST_P(ReadingReplyTest, Parses) {
     EXPECT_EQ(r.result, c.result);
     if (c.result == kResultNoReply) return;   // nothing of the reading is used
     EXPECT_EQ(r.mainValue, c.v1.has_value());
-    if (c.v1) EXPECT_NEAR(r.value1, *c.v1, std::fabs(*c.v1) * 1e-12);
+    if (c.v1) {
+        EXPECT_NEAR(r.value1, *c.v1, std::fabs(*c.v1) * 1e-12);
+    }
     EXPECT_EQ(r.text1, c.text1);
     EXPECT_EQ(r.secondary, c.secondary);
     if (c.secondary) {
@@ -458,7 +464,9 @@ TEST(VarelRecord, ShortLines) {
         EXPECT_EQ(r.row.size(), c.three ? 56u : 37u);
         // A missing prefix column reads as a blank.
         EXPECT_DOUBLE_EQ(r.value[0], c.length >= 32 ? -0.5e-3 : -0.5);
-        if (c.three) EXPECT_DOUBLE_EQ(r.value[2], c.length >= 61 ? 3000.0 : 3.0);
+        if (c.three) {
+            EXPECT_DOUBLE_EQ(r.value[2], c.length >= 61 ? 3000.0 : 3.0);
+        }
     }
 }
 
