@@ -1,7 +1,9 @@
 // libFuzzer target over the varel memory catalogue: the split of a whole reply into lines and
-// the parse of each line. Whatever bytes arrive, every line lies inside the reply, and a line
-// that is accepted has each field in its range and reads as the C library's scan of the same
-// formats would read it in the C locale (checked below; a broken contract aborts).
+// the parse of each line. Whatever bytes arrive, every line lies inside the reply; a line that
+// is accepted has each field in its range and reads as the C library's scan of the same
+// formats reads it in the C locale; and every line that the scan reads with fields in range,
+// numbers within an int and a decimal interval is accepted (checked below; a broken contract
+// aborts).
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -38,6 +40,61 @@ std::optional<CatalogueRecord> ScanfReference(std::string_view line) {
     return r;
 }
 
+// The same scan with wide integers, so that a number beyond an int shows, and the text the
+// interval was read from.
+struct WideScan {
+    long long field[7] = {};
+    long long type = 0;
+    std::string interval;
+};
+
+std::optional<WideScan> WideReference(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.size() <= 30) return std::nullopt;
+    const std::string text(line);
+    const std::string head = text.substr(5, 25);
+    WideScan w;
+    long long* f = w.field;
+    if (std::sscanf(head.c_str(), "%lld.%lld.%lld %lld:%lld:%lld (%lld", f, f + 1, f + 2, f + 3, f + 4, f + 5, f + 6) != 7)
+        return std::nullopt;
+    double interval = 0;
+    int start = 0, end = 0;
+    if (std::sscanf(text.c_str() + 30, " %n%lf%n %lld", &start, &interval, &end, &w.type) != 2) return std::nullopt;
+    w.interval = text.substr(30 + static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+    return w;
+}
+
+// A decimal real: an optional sign, digits with an optional point (a digit at least), an
+// optional exponent with its digits; no "inf", "nan" or hexadecimal.
+bool DecimalReal(std::string_view t) {
+    std::size_t i = 0, digits = 0;
+    auto digit = [&](std::size_t k) { return k < t.size() && t[k] >= '0' && t[k] <= '9'; };
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    while (digit(i)) ++i, ++digits;
+    if (i < t.size() && t[i] == '.') ++i;
+    while (digit(i)) ++i, ++digits;
+    if (digits == 0) return false;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+        if (!digit(i)) return false;
+        while (digit(i)) ++i;
+    }
+    return i == t.size();
+}
+
+// A line the scan reads with every field in range, numbers within an int and a decimal
+// interval: a well-formed line.
+bool WellFormed(std::string_view line) {
+    const auto w = WideReference(line);
+    if (!w) return false;
+    constexpr long long kMin[7] = {1, 1, 0, 0, 0, 0, 0};
+    constexpr long long kMax[7] = {31, 12, 99, 23, 59, 59, INT_MAX};
+    for (int i = 0; i < 7; ++i)
+        if (w->field[i] < kMin[i] || w->field[i] > kMax[i]) return false;
+    return w->type >= INT_MIN && w->type <= INT_MAX && DecimalReal(w->interval);
+}
+
 void CheckLine(std::string_view line) {
     const auto r = ParseCatalogueLine(line);
 
@@ -47,7 +104,11 @@ void CheckLine(std::string_view line) {
         withCR += '\r';
         Check(ParseCatalogueLine(withCR) == r);
     }
-    if (!r) return;
+    // Every well-formed line is accepted.
+    if (!r) {
+        Check(!WellFormed(line));
+        return;
+    }
 
     Check(r->day >= 1 && r->day <= 31);
     Check(r->month >= 1 && r->month <= 12);
