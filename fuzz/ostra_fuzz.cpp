@@ -11,6 +11,7 @@
 
 namespace {
 
+using namespace kelta;
 using namespace kelta::ostra;
 
 void Check(bool ok) {

@@ -12,6 +12,7 @@
 
 namespace {
 
+using namespace kelta;
 using namespace kelta::quiro;
 
 void Check(bool condition) {

@@ -15,6 +15,7 @@
 
 namespace {
 
+using namespace kelta;
 using namespace kelta::varel;
 
 void Check(bool condition) {

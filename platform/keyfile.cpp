@@ -1,6 +1,7 @@
 #include "platform/keyfile.h"
 
 #include <charconv>
+#include <limits>
 
 namespace kelta {
 namespace {
@@ -62,9 +63,11 @@ std::optional<long long> KeyInteger(std::string_view value, long long min, long 
     unsigned long long magnitude = 0;
     const auto r = std::from_chars(value.data(), value.data() + value.size(), magnitude, base);
     if (r.ec != std::errc() || r.ptr != value.data() + value.size()) return std::nullopt;
-    constexpr unsigned long long kLimit = 1ULL << 62;  // far beyond any setting, safe to negate
-    if (magnitude > kLimit) return std::nullopt;
-    const long long v = negative ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude);
+    // The whole range of long long: the most negative value's magnitude is one more than the
+    // largest value.
+    constexpr auto kLargest = static_cast<unsigned long long>(std::numeric_limits<long long>::max());
+    if (magnitude > kLargest + (negative ? 1 : 0)) return std::nullopt;
+    const long long v = negative ? static_cast<long long>(0ULL - magnitude) : static_cast<long long>(magnitude);
     if (v < min || v > max) return std::nullopt;
     return v;
 }
