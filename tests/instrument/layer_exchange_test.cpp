@@ -3,10 +3,6 @@
 // memory catalogue and transfer.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +21,7 @@
 #include "sim/ostra_sim.h"
 #include "sim/quiro_sim.h"
 #include "sim/varel_sim.h"
-#include "tests/support/program.h"
+#include "tests/support/sim_port.h"
 
 namespace kelta {
 namespace {
@@ -52,11 +48,14 @@ sim::Waveform Constant(double v) {
     return w;
 }
 
-class LayerTest : public test::ProgramTest {
+// The instrument layer on channel 0 with an instrument of type Sim on port kPort; the hooks
+// that the layers above install count what reaches them.
+template <class Sim>
+class LayerTest : public test::SimPortTest<Sim> {
 protected:
+    explicit LayerTest(double delayScale = 0.0) : test::SimPortTest<Sim>(kPort, {.serial = 0.05, .delay = delayScale}) {}
     void SetUp() override {
-        ProgramTest::SetUp();
-        SetSerialTimeScale(0.05);
+        test::SimPortTest<Sim>::SetUp();
         SetInstrumentLostHook([this] { ++lost_; });
         ImportScreen screen;
         screen.begin = [this] { ++imports_; };
@@ -73,28 +72,15 @@ protected:
     void TearDown() override {
         SetInstrumentLostHook(nullptr);
         SetImportScreen({});
-        if (instrument_) instrument_->Stop();
-        ClearSerialPortMap();
-        SetSerialTimeScale(1.0);
-        SetDelayScale(0.0);
-        ProgramTest::TearDown();
+        test::SimPortTest<Sim>::TearDown();
     }
-    template <typename Sim>
-    Sim& Plug(std::unique_ptr<Sim> s) {
-        EXPECT_TRUE(s->Start());
-        MapSerialPort(kPort, s->DevicePath());
-        Sim& ref = *s;
-        instrument_ = std::move(s);
-        return ref;
-    }
-    void Channel(int family, int type, int range, int mode) {
+    static void Channel(int family, int type, int range, int mode) {
         Mesure[0].port = kPort;
         Mesure[0].family = family;
         Mesure[0].measType = type;
         Mesure[0].range = range;
         Mesure[0].mode = mode;
     }
-    std::unique_ptr<PtyInstrument> instrument_;
     // What the hooks saw: lost instruments; imports begun, their last progress, rows, failures
     // and the channels shown (-1: none shown).
     int lost_ = 0;
@@ -103,11 +89,10 @@ protected:
 
 // ---- quiro ------------------------------------------------------------------------------------
 
-class QuiroLayerTest : public LayerTest {
+class QuiroLayerTest : public LayerTest<QuiroSim> {
 protected:
     void SetUp() override {
         LayerTest::SetUp();
-        sim_ = &Plug(std::make_unique<QuiroSim>());
         sim_->SetWaveform(Constant(1.25));
         Channel(200, 0, 0, 0);
         ASSERT_EQ(Init_DMM(kPort, 200, 0), 0);
@@ -116,7 +101,6 @@ protected:
         EXPECT_EQ(Request_DMM(0), 0);
         return Meas_DMM(0, text);
     }
-    QuiroSim* sim_ = nullptr;
 };
 
 TEST_F(QuiroLayerTest, EachMeasurementTypeWritesItsRegisters) {
@@ -255,17 +239,15 @@ TEST_F(QuiroLayerTest, AFailedTransferClearsTheRecordingAndSaysSo) {
 
 // ---- varel ------------------------------------------------------------------------------------
 
-class VarelLayerTest : public LayerTest {
+class VarelLayerTest : public LayerTest<VarelSim> {
 protected:
+    VarelLayerTest() : LayerTest(0.2) {}  // the pause after each command lets the instrument read it
     void SetUp() override {
         LayerTest::SetUp();
-        SetDelayScale(0.2);  // the pause after each command lets the instrument read it
-        sim_ = &Plug(std::make_unique<VarelSim>());
         sim_->SetWaveform(Constant(1.5));
         Channel(100, 0, 0, 0);
         ASSERT_EQ(Init_DMM(kPort, 100, 0), 0);
     }
-    VarelSim* sim_ = nullptr;
 };
 
 TEST_F(VarelLayerTest, SetUpCommandsAndReadings) {
@@ -345,7 +327,7 @@ TEST_F(VarelLayerTest, MemoryWithThreeValuesPerSample) {
 
 // ---- ostra ------------------------------------------------------------------------------------
 
-class OstraLayerTest : public LayerTest {
+class OstraLayerTest : public LayerTest<OstraSim> {
 protected:
     void SetUp() override {
         LayerTest::SetUp();
@@ -353,7 +335,7 @@ protected:
         o.type = 1;
         o.position = 0;  // resistance
         o.waveform = Constant(4.7);
-        sim_ = &Plug(std::make_unique<OstraSim>(o));
+        ASSERT_TRUE(Plug(std::make_unique<OstraSim>(o)).Running());
         Channel(1, 3, 0, 0);
         ASSERT_EQ(Init_DMM(kPort, 1, 0), 0);
     }
@@ -361,7 +343,6 @@ protected:
         EXPECT_EQ(Request_DMM(0), 0);
         return Meas_DMM(0, text);
     }
-    OstraSim* sim_ = nullptr;
 };
 
 TEST_F(OstraLayerTest, SetUpReadAndTheSwitchTurnedDuringARecording) {

@@ -16,8 +16,8 @@
 #include "platform/ui.h"
 #include "resources/uir.h"
 #include "sim/quiro_sim.h"
-#include "tests/support/program.h"
 #include "tests/support/import_capture.h"
+#include "tests/support/sim_port.h"
 
 namespace kelta {
 namespace {
@@ -33,24 +33,9 @@ constexpr int kPort = 7;
 constexpr double kTimeScale = 0.1;
 const char kMicro = static_cast<char>(0xB5);
 
-class QuiroExchangeTest : public test::ProgramTest {
+class QuiroExchangeTest : public test::SimPortTest<QuiroSim> {
 protected:
-    void SetUp() override {
-        ProgramTest::SetUp();
-        ReloadSiteSettings();
-        SetSerialTimeScale(kTimeScale);
-        sim_ = std::make_unique<QuiroSim>();
-        ASSERT_TRUE(sim_->Start());
-        MapSerialPort(kPort, sim_->DevicePath());
-    }
-    void TearDown() override {
-        CloseCom(kPort);
-        sim_.reset();
-        ClearSerialPortMap();
-        SetSerialTimeScale(1.0);
-        ReloadSiteSettings();
-        ProgramTest::TearDown();
-    }
+    QuiroExchangeTest() : SimPortTest(kPort, {.serial = kTimeScale}) {}
     void Connect() {
         ASSERT_EQ(quiro_init(kPort, 9600, 1, 0), 0);
         sim_->ClearWrites();
@@ -62,8 +47,6 @@ protected:
         return quiro_read_measure(kPort, value);
     }
     void Constant(double volts) { sim_->SetWaveform({sim::Wave::Constant, 0.0, volts, 0.0, 1.0}); }
-
-    std::unique_ptr<QuiroSim> sim_;
 };
 
 // ---- identification ----------------------------------------------------------------------
@@ -280,7 +263,7 @@ TEST_F(QuiroExchangeTest, RepliesInSeveralChunksAreCollected) {
 
 TEST_F(QuiroExchangeTest, UnpluggedInstrumentGivesTheSerialError) {
     Connect();
-    sim_->Unplug();
+    Port().Unplug();
     std::string reply;
     const int r = DialogModbus(kPort, 3, quiro::kRegModel, 1, "", reply);
     EXPECT_LT(r, 0);

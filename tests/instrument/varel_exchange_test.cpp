@@ -22,8 +22,8 @@
 #include "platform/ui.h"
 #include "resources/uir.h"
 #include "sim/varel_sim.h"
-#include "tests/support/program.h"
 #include "tests/support/import_capture.h"
+#include "tests/support/sim_port.h"
 
 namespace kelta {
 namespace {
@@ -56,28 +56,14 @@ Waveform Constant(double value) {
     return w;
 }
 
-class VarelExchangeTest : public test::ProgramTest {
+class VarelExchangeTest : public test::SimPortTest<VarelSim> {
 protected:
+    VarelExchangeTest() : SimPortTest(kPort, {.serial = 1.0, .delay = kDelayScale}) {}
     void SetUp() override {
-        ProgramTest::SetUp();
-        ReloadSiteSettings();
-        SetSerialTimeScale(1.0);
-        SetDelayScale(kDelayScale);
+        SimPortTest::SetUp();
         varel_smeasure1.clear();
         varel_smeasure2.clear();
         varel_smeasure3.clear();
-        sim_ = std::make_unique<VarelSim>();
-        ASSERT_TRUE(sim_->Start());
-        MapSerialPort(kPort, sim_->DevicePath());
-    }
-    void TearDown() override {
-        CloseCom(kPort);
-        sim_.reset();
-        ClearSerialPortMap();
-        SetSerialTimeScale(1.0);
-        SetDelayScale(0.0);
-        ReloadSiteSettings();
-        ProgramTest::TearDown();
     }
     void Connect() {
         ASSERT_EQ(varel_init(kPort, 9600, 1, 0), 0);
@@ -104,8 +90,6 @@ protected:
         return log;
     }
     int Measure(double& v1, double& v2, double& v3) { return varel_measure(kPort, v1, v2, v3); }
-
-    std::unique_ptr<VarelSim> sim_;
 };
 
 // ---- identification ------------------------------------------------------------------------
@@ -152,9 +136,7 @@ TEST_F(VarelExchangeTest, IdentificationFailures) {
     };
     const FastTimeouts fast;
     for (const Case& c : cases) {
-        sim_ = std::make_unique<VarelSim>();
-        ASSERT_TRUE(sim_->Start());
-        MapSerialPort(kPort, sim_->DevicePath());
+        ASSERT_TRUE(Plug(std::make_unique<VarelSim>()).Running());
         c.fault(*sim_);
         EXPECT_EQ(varel_init(kPort, 9600, 1, 0), kResultNoReply) << c.name;
         EXPECT_FALSE(PortOpen()) << c.name;
@@ -473,7 +455,7 @@ TEST_F(VarelExchangeTest, ChunkedRepliesAndStrayCharacters) {
 
 TEST_F(VarelExchangeTest, UnpluggedInstrument) {
     Connect();
-    sim_->Unplug();
+    Port().Unplug();
     double v1 = kUnset, v2 = kUnset, v3 = kUnset;
     const int r = Measure(v1, v2, v3);
     EXPECT_LT(r, 0);
@@ -702,10 +684,7 @@ TEST_F(VarelMemoryTest, TransferStopsAtTheBufferCapacity) {
     const VarelRecording rec = Recording(samples, 0, 1.0);
     int rest = 0;
     for (int i = kPointCapacity; i < samples; ++i) rest += static_cast<int>(VarelSim::RecordLine(i, rec).size()) + 1;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (GetInQLen(kPort) < rest && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_EQ(GetInQLen(kPort), rest);
+    EXPECT_EQ(Port().WaitForInQ(rest), rest);
     double v1 = 0, v2 = 0, v3 = 0;
     sim_->SetWaveform(Constant(0.25));
     EXPECT_EQ(varel_measure(kPort, v1, v2, v3), 0);
@@ -804,16 +783,12 @@ TEST_F(VarelExchangeTest, CatalogueWithoutItsCR) {
     };
     for (const Case& c : cases) {
         std::string expected;
-        std::unique_ptr<CannedReply> canned;
         if (c.canned) {
-            canned = std::make_unique<CannedReply>(*c.canned);
-            ASSERT_TRUE(canned->Start()) << c.name;
-            MapSerialPort(kPort, canned->DevicePath());
+            ASSERT_TRUE(Plug(std::make_unique<CannedReply>(*c.canned)).Running()) << c.name;
             ASSERT_EQ(varel_init(kPort, 9600, 0, 0), 0) << c.name;
             expected = *c.canned;
         } else {
-            MapSerialPort(kPort, sim_->DevicePath());
-            sim_->ClearRecordings();
+            ASSERT_TRUE(Plug(std::make_unique<VarelSim>()).Running()) << c.name;
             for (int i = 0; i < c.recordings; ++i) {
                 const VarelRecording r = Recording(100 + i, 13, 1.0, 1 + i);
                 ASSERT_EQ(sim_->AddRecording(r), i) << c.name;
