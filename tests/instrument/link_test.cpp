@@ -13,6 +13,7 @@
 #include "platform/serial.h"
 #include "platform/usb.h"
 #include "sim/pty_instrument.h"
+#include "tests/support/fixture_file.h"
 #include "tests/support/program.h"
 #include "tests/support/sim_port.h"
 
@@ -287,7 +288,7 @@ class PortLookupTest : public LinkTest, public ::testing::WithParamInterface<Loo
 
 TEST_P(PortLookupTest, MatchesVidPidAndSerialWithBlanksAsUnderscores) {
     const LookupCase& c = GetParam();
-    test::WriteFile(Home() + "/kelta.ports", "17 /dev/ttyUSB4\n");
+    test::WriteFile(Home() + "/kelta.ports", test::FixtureText("site/kelta.ports"));
     FakeBridge other{kVid, kPid, "ZZ 99", "/dev/ttyUSB6"};
     FakeBridge hidden{kVid, kPid, "AB 12", "/dev/ttyUSB7", false};   // cannot be opened now
     FakeBridge wanted{kVid, kPid, "AB 12", "/dev/ttyUSB4"};

@@ -16,6 +16,7 @@
 #include "platform/ui.h"
 #include "resources/uir.h"
 #include "sim/quiro_sim.h"
+#include "tests/support/fixture_file.h"
 #include "tests/support/import_capture.h"
 #include "tests/support/sim_port.h"
 
@@ -105,7 +106,7 @@ TEST_F(QuiroExchangeTest, InitOnAMissingDeviceGivesTheOpenError) {
 }
 
 TEST_F(QuiroExchangeTest, AcceptedCodesComeFromTheSiteSettings) {
-    test::WriteFile(Home() + "/kelta.conf", "quiroModelFirst = 0x2000\n");
+    test::WriteFile(Home() + "/kelta.conf", test::FixtureText("site/kelta.conf"));
     ReloadSiteSettings();
     EXPECT_EQ(QuiroFirstModelCode(), 0x2000);
     sim_->SetModelCode(0x2002);
@@ -453,6 +454,26 @@ TEST_F(QuiroExchangeTest, CatalogueFillsStore) {
     EXPECT_EQ(Store[6].year, 2099);
     EXPECT_EQ(Store[6].second, 58);
     EXPECT_EQ(Store[6].interval, 3600);
+}
+
+// The catalogue reply as an instrument sent it: three recordings, then seven empty entries.
+TEST_F(QuiroExchangeTest, CatalogueOfARecordedReply) {
+    const std::string reply = test::FixtureText("quiro/catalogue_reply.txt");
+    ASSERT_TRUE(Plug(std::make_unique<test::CannedInstrument>(reply, '\n')).Running());
+    ASSERT_EQ(Port().Open(9600, 1.0), 0);
+    for (auto& s : Store) s = StoreRecord{1, 1, 1999, 1, 1, 1, 1, 1, 77};
+    EXPECT_EQ(quiro_catalog_store(kPort), 0);
+    const StoreRecord& vac = Store[0];
+    EXPECT_EQ((std::vector<int>{vac.day, vac.month, vac.year, vac.hour, vac.minute, vac.second}),
+              (std::vector<int>{31, 12, 2008, 0, 0, 0}));
+    EXPECT_EQ(vac.points, 2500);
+    EXPECT_EQ(vac.interval, 10);
+    EXPECT_EQ(vac.type, 0x01040000);  // Vac with a secondary value of unit 4
+    EXPECT_EQ(Store[1].type, 0x0A000000);  // degF
+    EXPECT_EQ(Store[1].year, 1970);
+    EXPECT_EQ(Store[1].points, 1);
+    EXPECT_EQ(Store[2].type, 0x05000A0C);  // Aacdc with two secondary values
+    for (int e = 3; e < kStoreEntries; ++e) EXPECT_EQ(Store[static_cast<std::size_t>(e)].type, -1) << e;
 }
 
 TEST_F(QuiroExchangeTest, UnreadableCatalogueLeavesStoreAlone) {

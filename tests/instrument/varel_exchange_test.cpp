@@ -1,11 +1,13 @@
 // Exchanges of the varel driver against the simulated instrument over a pseudo-terminal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -22,6 +24,7 @@
 #include "platform/ui.h"
 #include "resources/uir.h"
 #include "sim/varel_sim.h"
+#include "tests/support/fixture_file.h"
 #include "tests/support/import_capture.h"
 #include "tests/support/sim_port.h"
 
@@ -48,6 +51,14 @@ public:
     FastTimeouts() { SetSerialTimeScale(0.1); }
     ~FastTimeouts() { SetSerialTimeScale(1.0); }
 };
+
+// The lines of a file under tests/fixtures/, without their LF.
+std::vector<std::string> FixtureLines(const std::string& name) {
+    std::vector<std::string> lines;
+    std::istringstream in(test::FixtureText(name));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
 
 Waveform Constant(double value) {
     Waveform w;
@@ -145,7 +156,7 @@ TEST_F(VarelExchangeTest, IdentificationFailures) {
 }
 
 TEST_F(VarelExchangeTest, IdentificationPrefixFromKeltaConf) {
-    test::WriteFile(Home() + "/kelta.conf", "varelIdentPrefix = \"ACME, DM-9, \"\n");
+    test::WriteFile(Home() + "/kelta.conf", test::FixtureText("site/kelta.conf"));
     ReloadSiteSettings();
     EXPECT_EQ(VarelIdentPrefix(), "ACME, DM-9, ");
     EXPECT_EQ(varel_init(kPort, 9600, 1, 0), kResultNoReply);   // the default identification
@@ -650,6 +661,31 @@ TEST_F(VarelMemoryTest, TransferOfOneValuePerRecord) {
     EXPECT_EQ(ProgressRedraws(), 101);   // 0 on opening, then each percentage once
 }
 
+// A transfer recorded from an instrument (a three-value recording, its lines ended by CR on
+// the wire): each line gives its row of the data list and its three values.
+TEST_F(VarelMemoryTest, ARecordedTransferGivesItsRowsAndValues) {
+    std::string transfer = test::FixtureText("varel/transfer_three_values.txt");
+    std::replace(transfer.begin(), transfer.end(), '\n', '\r');
+    const std::vector<std::string> rows = FixtureLines("varel/transfer_three_values.rows");
+    ASSERT_EQ(rows.size(), 6u);
+    ASSERT_TRUE(Plug(std::make_unique<test::CannedInstrument>(transfer, '\r')).Running());
+    ASSERT_EQ(varel_init(kPort, 9600, 0, 0), 0);
+    Store[0].type = 13;
+    EXPECT_EQ(varel_mem_store(kPort, 0, 6, capture_.Sink()), 0);
+    ASSERT_EQ(Rows(), 6);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(Row(i), rows[static_cast<std::size_t>(i)]) << i;
+    struct Value {
+        int sample, channel;
+        double value;
+    };
+    const Value values[] = {{0, 0, 1.0},      {1, 0, 0.9987},  {2, 0, -0.01234}, {2, 2, -37.945},
+                            {3, 0, 1200},     {3, 1, 4700},    {3, 2, 1e6},      {4, 0, 12.5e-6},
+                            {4, 1, 0.5},      {4, 2, -1.234},  {5, 1, 0.0},      {1, 1, 600}};
+    for (const Value& v : values)
+        EXPECT_NEAR(point[v.channel][v.sample], v.value, std::fabs(v.value) * 1e-12)
+            << "sample " << v.sample << " value " << v.channel;
+}
+
 TEST_F(VarelMemoryTest, TransferOfThreeValuesPerRecord) {
     const VarelRecording rec = Recording(3000, 13, -1.0);
     ASSERT_EQ(sim_->AddRecording(rec), 0);
@@ -747,23 +783,6 @@ TEST_F(VarelMemoryTest, NoRecordsAsked) {
 
 // ---- catalogue without its closing CR ------------------------------------------------------
 
-// An instrument that answers every command line with one fixed text and no CR: catalogue
-// replies of an exact length.
-class CannedReply : public sim::PtyInstrument {
-public:
-    explicit CannedReply(std::string text) : text_(std::move(text)) {}
-    ~CannedReply() override { Stop(); }
-
-protected:
-    void OnBytes(const char* data, std::size_t size) override {
-        for (std::size_t i = 0; i < size; ++i)
-            if (data[i] == '\r') Send(text_);
-    }
-
-private:
-    const std::string text_;
-};
-
 // The catalogue is read up to its CR; when the CR never comes, a text of kCatalogMin (16)
 // characters or more is still the catalogue, a shorter one is the time-out it ended with.
 TEST_F(VarelExchangeTest, CatalogueWithoutItsCR) {
@@ -784,7 +803,7 @@ TEST_F(VarelExchangeTest, CatalogueWithoutItsCR) {
     for (const Case& c : cases) {
         std::string expected;
         if (c.canned) {
-            ASSERT_TRUE(Plug(std::make_unique<CannedReply>(*c.canned)).Running()) << c.name;
+            ASSERT_TRUE(Plug(std::make_unique<test::CannedInstrument>(*c.canned, '\r')).Running()) << c.name;
             ASSERT_EQ(varel_init(kPort, 9600, 0, 0), 0) << c.name;
             expected = *c.canned;
         } else {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "instrument/quiro/quiro_protocol.h"
+#include "tests/support/fixture_file.h"
 
 namespace kelta::quiro {
 namespace {
@@ -275,9 +276,18 @@ TEST(QuiroCatalog, TypeWordTopByteToTypStoreIndex) {
     for (const auto& c : cases) EXPECT_EQ(TypStoreIndex(c.f, c.c, c.u), c.index) << c.f << " " << c.c << " " << c.u;
 }
 
-TEST(QuiroCatalog, Entries) {
+// The reply to the catalogue read (100 registers from 0x909A), as an instrument sent it:
+// entry e is 40 characters from character 7 + 40e.
+TEST(QuiroCatalog, EntriesOfARecordedReply) {
+    const std::string frame = test::FixtureText("quiro/catalogue_reply.txt");
+    ASSERT_EQ(frame.size(), 411u);
+    const std::string reply = frame.substr(0, frame.size() - 1);   // as read up to the LF
+    EXPECT_EQ(ValidateReply(reply), 410);
+    EXPECT_TRUE(HoldsRegisters(reply, kCatalogRegisters));
+    const auto entry = [&](int e) { return ParseCatalogEntry(reply.substr(7 + 40 * static_cast<std::size_t>(e), 40)); };
+
     // status samples type-word start interval 0c00 0u00
-    const auto voltageAc = ParseCatalogEntry("0000" "09C4" "00040000" "495AB600" "0000000A" "0000" "0000");
+    const auto voltageAc = entry(0);
     ASSERT_TRUE(voltageAc);
     EXPECT_FALSE(voltageAc->empty);
     EXPECT_EQ(voltageAc->points, 2500);
@@ -285,14 +295,23 @@ TEST(QuiroCatalog, Entries) {
     EXPECT_EQ(voltageAc->start, 1230681600u);
     EXPECT_EQ(voltageAc->interval, 10u);
 
-    const auto tempF = ParseCatalogEntry("0000" "0001" "07000000" "00000000" "00000001" "0100" "0100");
+    const auto tempF = entry(1);
     ASSERT_TRUE(tempF);
     EXPECT_EQ(tempF->typeWord, 0x0A000000u);
 
-    const auto currentAcDc = ParseCatalogEntry("0000" "0001" "01000A0C" "00000000" "00000001" "0200" "0000");
+    const auto currentAcDc = entry(2);
     ASSERT_TRUE(currentAcDc);
     EXPECT_EQ(currentAcDc->typeWord, 0x05000A0Cu);
 
+    for (int e = 3; e < kCatalogEntries; ++e) {
+        const auto empty = entry(e);
+        ASSERT_TRUE(empty) << e;
+        EXPECT_TRUE(empty->empty) << e;
+    }
+}
+
+TEST(QuiroCatalog, EntriesOfOtherShapes) {
+    // An empty entry: the status alone decides, whatever follows it.
     const auto empty = ParseCatalogEntry("0001" "ZZZZ" "ZZZZZZZZ" "ZZZZZZZZ" "ZZZZZZZZ" "ZZZZ" "ZZZZ");
     ASSERT_TRUE(empty);
     EXPECT_TRUE(empty->empty);

@@ -38,6 +38,11 @@ int SimPort::Open(long baud, double seconds) {
 
 int SimPort::Write(const std::string& bytes) { return ComWrt(port_, bytes.data(), static_cast<int>(bytes.size())); }
 
+void CannedInstrument::OnBytes(const char* data, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i)
+        if (data[i] == end_) Send(reply_);
+}
+
 int SimPort::WaitForInQ(int n) const {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     int length = GetInQLen(port_);

@@ -23,6 +23,21 @@ struct WaitScales {
     double delay = 0.0;    // Delay (SetDelayScale); 0, as in every test, returns at once
 };
 
+// An instrument that answers every request (the bytes up to each `end` byte) with one fixed
+// text: a reply recorded from an instrument, or one of an exact length.
+class CannedInstrument : public sim::PtyInstrument {
+public:
+    CannedInstrument(std::string reply, char end) : reply_(std::move(reply)), end_(end) {}
+    ~CannedInstrument() override { Stop(); }
+
+protected:
+    void OnBytes(const char* data, std::size_t size) override;
+
+private:
+    const std::string reply_;
+    const char end_;
+};
+
 // One instrument on one port number. Construction scales the waits; Release (or destruction)
 // closes the port, stops the instrument, forgets the run-time port map and gives the waits
 // their real length back. The port map is the program's own: one SimPort at a time.
