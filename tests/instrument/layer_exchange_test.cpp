@@ -3,6 +3,7 @@
 // memory catalogue and transfer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -157,6 +158,40 @@ TEST_F(QuiroLayerTest, ReadingsAndRecovery) {
     EXPECT_LT(point[0][0], 0);
 }
 
+// An over-range reading on a fixed range is stored as the end of that range: just below it
+// the instrument still reads on that range, just above it shows over range. Voltages and
+// currents over range below zero are stored negative.
+TEST_F(QuiroLayerTest, OverRangeOnAFixedRangeIsStoredAsTheEndOfTheRange) {
+    struct Function {
+        const char* name;
+        int type;
+        int ranges;   // of the simulated instrument
+        bool negated;
+    } functions[] = {{"voltage", 0, 5, true}, {"current", 1, 6, true}, {"capacitance", 2, 6, false},
+                     {"resistance", 3, 6, false}};
+    std::string text;
+    const auto read = [&](double x) {
+        sim_->SetWaveform(Constant(x));
+        EXPECT_EQ(Read(text), 0);
+        return point[0][0];
+    };
+    for (const Function& f : functions) {
+        for (int range = 1; range <= f.ranges; ++range) {
+            SCOPED_TRACE(std::string(f.name) + " range " + std::to_string(range));
+            Channel(200, f.type, range, 0);
+            ASSERT_EQ(Config_DMM(0), 0);
+            const double end = read(1e12);
+            EXPECT_EQ(text[9], '>');
+            EXPECT_GT(end, 0);
+            EXPECT_NEAR(read(0.999 * end), 0.999 * end, end * 1e-4);
+            EXPECT_EQ(text[9], ' ');
+            EXPECT_DOUBLE_EQ(read(1.001 * end), end);
+            EXPECT_EQ(text[9], '>');
+            EXPECT_DOUBLE_EQ(read(-1e12), f.negated ? -end : end);
+        }
+    }
+}
+
 TEST_F(QuiroLayerTest, SilenceStopsTheRecordingAndUnconfigures) {
     ASSERT_EQ(Config_DMM(0), 0);
     Acq.configState = 2;
@@ -283,6 +318,54 @@ TEST_F(VarelLayerTest, SetUpCommandsAndReadings) {
     ASSERT_EQ(Config_DMM(0), 0);
     ASSERT_EQ(Meas_DMM(0, text), 0);
     EXPECT_EQ(text.substr(0, 8), varel_smeasure3.substr(0, 8));
+}
+
+// An over-range reading on a fixed range is stored as the full scale of that range: the value
+// the instrument was set to with its RANG command; under automatic ranging the largest range
+// of the function. Voltages and currents are negative when the reading before was (the
+// instrument's own sign does not count; the reading before is one at the end of the range, a
+// full field with its sign in the first column); the text is flagged either way.
+TEST_F(VarelLayerTest, OverRangeIsStoredAsTheRangeTheInstrumentWasSetTo) {
+    struct Function {
+        const char* name;
+        int type;
+        bool negated;
+    } functions[] = {{"voltage", 0, true},     {"current", 1, true},    {"capacitance", 2, false},
+                     {"resistance", 3, false}, {"frequency", 6, false}};
+    // The value stored for an over-range reading that follows a reading of `before`.
+    const auto overRange = [this](double before) {
+        std::string text;
+        sim_->SetOverRange(0);
+        sim_->SetWaveform(Constant(before));
+        EXPECT_EQ(Meas_DMM(0, text), 0);
+        sim_->SetOverRange(+1);
+        EXPECT_EQ(Meas_DMM(0, text), 0);
+        EXPECT_EQ(text[9], '>');
+        return point[0][0];
+    };
+    for (const Function& f : functions) {
+        double largest = 0;
+        int ranges = 0;
+        for (int range = 1;; ++range) {
+            Channel(100, f.type, range, 0);
+            if (Config_DMM(0) != 0) break;   // past the function's last range
+            ++ranges;
+            const double set = std::stod(sim_->Setting("RANG"));
+            largest = std::max(largest, set);
+            EXPECT_DOUBLE_EQ(overRange(set), set) << f.name << " range " << range;
+            EXPECT_DOUBLE_EQ(overRange(-set), f.negated ? -set : set) << f.name << " range " << range;
+        }
+        EXPECT_GE(ranges, 5) << f.name;
+        Channel(100, f.type, 0, 0);
+        ASSERT_EQ(Config_DMM(0), 0) << f.name;
+        EXPECT_EQ(sim_->Setting("RANG:AUTO"), "1") << f.name;
+        EXPECT_DOUBLE_EQ(overRange(largest), largest) << f.name << " automatic";
+        EXPECT_DOUBLE_EQ(overRange(-largest), f.negated ? -largest : largest) << f.name << " automatic";
+    }
+    // A temperature in degrees Fahrenheit has no ranges: the top of the instrument's scale.
+    Channel(100, 8, 0, 1);
+    ASSERT_EQ(Config_DMM(0), 0);
+    EXPECT_DOUBLE_EQ(overRange(70), 1832);
 }
 
 TEST_F(VarelLayerTest, AnInstrumentThatFallsSilentStopsTheRecording) {
