@@ -1,5 +1,5 @@
-// The instrument layer's own rules: prefix multipliers, measurement codes, result messages,
-// over-range values and the entry factor. The exchanges with instruments are tested against
+// The instrument layer's own rules: measurement codes, result messages, over-range values and
+// the entry factor. The exchanges with instruments are tested against
 // the simulators.
 #include "instrument/instrument.h"
 
@@ -14,15 +14,6 @@
 
 namespace kelta {
 namespace {
-
-TEST(InstrumentLayer, PrefixMultipliers) {
-    struct Case {
-        char prefix;
-        double factor;
-    } cases[] = {{'G', 1e9}, {'M', 1e6}, {'k', 1e3}, {'m', 1e-3}, {'\xB5', 1e-6}, {'n', 1e-9},
-                 {'u', 1.0}, {' ', 1.0},  {'K', 1.0}, {'p', 1.0},  {'\0', 1.0}};
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(CoeffMesure(c.prefix), c.factor) << int(c.prefix);
-}
 
 TEST(InstrumentLayer, MeasurementCodes) {
     struct Case {

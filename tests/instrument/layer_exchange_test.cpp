@@ -433,7 +433,9 @@ TEST_F(OstraLayerTest, SetUpReadAndTheSwitchTurnedDuringARecording) {
     EXPECT_EQ(Mesure[0].measCode, 17);
     EXPECT_EQ(Mesure[0].family, 1);  // the instrument type from now on
     std::string text;
+    sim_->ClearMessages();
     ASSERT_EQ(Read(text), 0);
+    EXPECT_EQ(sim_->Messages(), std::vector<std::string>{"30\r"});   // the reading request
     EXPECT_NEAR(point[0][0], 4700, 1.0);
     EXPECT_EQ(text[7], 'k');
 

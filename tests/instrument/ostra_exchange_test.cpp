@@ -212,6 +212,8 @@ TEST_F(OstraExchangeTest, EachSetUpSendsExactlyItsMessages) {
         {"current ac+dc 10 A at 9", 14, 9, -1, [p] { return ostra_current(p, 2, 5); }, 0, Lines({"35", "216"})},
         {"current index 1 on type 14", 14, 8, -1, [p] { return ostra_current(p, 0, 1); }, 300, Lines({"35"})},
         {"resistance range 3", 0, 0, -1, [p] { return ostra_resistance(p, 3); }, 0, Lines({"35", "35", "24:2"})},
+        {"resistance from capacitance", 0, 0, 0x0F, [p] { return ostra_resistance(p, 3); }, 0,
+         Lines({"35", "20>", "35", "24:2"})},
         {"resistance at 1", 0, 1, -1, [p] { return ostra_resistance(p, 3); }, 301, Lines({"35"})},
         {"resistance on type 14 off", 14, 0, 0x0F, [p] { return ostra_resistance(p, 0); }, 301, Lines({"35"})},
         {"capacitance auto", 0, 1, -1, [p] { return ostra_capacitance(p, 0); }, 0, Lines({"35", "35", "24::"})},

@@ -178,6 +178,38 @@ TEST_F(VarelExchangeTest, OpenErrorsPassUnchanged) {
     EXPECT_LT(varel_init(kPort + 1, 9600, 1, 0), 0);
 }
 
+// The queries and commands that are no set-up reach the instrument as these bytes exactly.
+TEST_F(VarelExchangeTest, EachQueryAndCommandIsSentAsItsBytes) {
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        std::string bytes;
+    };
+    std::string reply;
+    double v1 = 0, v2 = 0, v3 = 0;
+    const Case cases[] = {
+        {"identify", [] { varel_init(kPort, 9600, 1, 0); }, "\r*IDN?\r"},
+        {"reset", [] { varel_init(kPort, 9600, 0, 1); }, "*RST\r"},
+        {"measure", [&] { varel_measure(kPort, v1, v2, v3); }, "MEAS?\r"},
+        {"error queue", [&] { varel_error(kPort, reply); }, "SYST:ERR?\r"},
+        {"catalogue", [&] { varel_catalog_store(kPort, reply); }, "TRAC:CAT?\r"},
+        {"transfer of recording 0", [] { varel_mem_store(kPort, 0, 0, ImportSink{}); }, "TRAC:VAL? MEM0\r"},
+        {"transfer of recording 7", [] { varel_mem_store(kPort, 7, 0, ImportSink{}); }, "TRAC:VAL? MEM7\r"},
+        {"clear the memory", [] { varel_clear_store(kPort); }, "TRAC:DEL:ALL\r"},
+        {"back to local", [] { varel_close(kPort); }, "SYST:LOC\r"},
+    };
+    Connect();
+    const FastTimeouts fast;   // the catalogue of an empty memory is an empty line
+    for (const Case& c : cases) {
+        sim_->ClearLog();
+        c.run();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (sim_->Received().size() < c.bytes.size() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(sim_->Received(), c.bytes) << c.name;
+    }
+}
+
 // ---- set-up ----------------------------------------------------------------------------------
 
 struct SetupCase {

@@ -2,6 +2,7 @@
 // format, catalogue entries and dates, checked with byte strings.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -185,7 +186,10 @@ TEST(QuiroReading, LiveReadingsDecode) {
     }
 }
 
-TEST(QuiroReading, PrefixLists) {
+// A reading's power of ten shows as the prefix letter that ends its text: live readings know
+// nano to mega, memory records pico to giga; any other power shows a blank. The value keeps
+// its power either way.
+TEST(QuiroReading, EachPowerOfTenShowsItsPrefix) {
     struct P {
         int power;
         char live;
@@ -195,8 +199,14 @@ TEST(QuiroReading, PrefixLists) {
                                   {3, 'k', 'k'},   {6, 'M', 'M'},   {9, ' ', 'G'},       {-15, ' ', ' '}, {12, ' ', ' '},
                                   {1, ' ', ' '},   {-16, ' ', ' '}, {15, ' ', ' '}};
     for (const auto& c : cases) {
-        EXPECT_EQ(LivePrefix(c.power), c.live) << c.power;
-        EXPECT_EQ(RecordPrefix(c.power), c.record) << c.power;
+        const Decoded live = DecodeLive(Word(5, c.power, 0));
+        const Decoded record = DecodeRecord(Word(5, c.power, 0));
+        ASSERT_EQ(live.text.size(), 8u) << c.power;
+        ASSERT_EQ(record.text.size(), 8u) << c.power;
+        EXPECT_EQ(live.text[7], c.live) << c.power;
+        EXPECT_EQ(record.text[7], c.record) << c.power;
+        EXPECT_DOUBLE_EQ(live.value, 5 * std::pow(10.0, c.power)) << c.power;
+        EXPECT_DOUBLE_EQ(record.value, 5 * std::pow(10.0, c.power)) << c.power;
     }
 }
 
