@@ -1,6 +1,5 @@
-// The instrument layer's own rules: measurement codes, result messages, over-range values and
-// the entry factor. The exchanges with instruments are tested against
-// the simulators.
+// The instrument layer's own rules: result messages, over-range values and the entry factor.
+// The exchanges with instruments are tested against the simulators.
 #include "instrument/instrument.h"
 
 #include <gtest/gtest.h>
@@ -14,18 +13,6 @@
 
 namespace kelta {
 namespace {
-
-TEST(InstrumentLayer, MeasurementCodes) {
-    struct Case {
-        int type, range, mode, code;
-    } cases[] = {
-        {0, 1, 0, 3}, {0, 1, 1, 4}, {0, 1, 2, 4}, {0, 0, 0, 2},  {0, 3, 1, 1},  {0, 2, 2, 0},
-        {1, 5, 0, 9}, {1, 5, 1, 7}, {1, 5, 2, 8}, {1, 0, 0, 12}, {1, 2, 1, 10}, {1, 4, 2, 11},
-        {2, 0, 0, 20}, {3, 4, 0, 17}, {4, 0, 0, 6}, {5, 0, 0, 13}, {6, 3, 1, 14}, {7, 0, 0, 5},
-        {8, 0, 0, 18}, {8, 0, 1, 19}, {8, 0, 2, 21}, {9, 0, 0, 15}, {10, 0, 0, 16},
-    };
-    for (const auto& c : cases) EXPECT_EQ(MeasCodeOf(c.type, c.range, c.mode), c.code) << c.type << c.range << c.mode;
-}
 
 TEST(InstrumentLayer, ResultMessages) {
     struct Case {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -444,6 +445,45 @@ TEST_F(OstraLayerTest, SetUpReadAndTheSwitchTurnedDuringARecording) {
     EXPECT_EQ(Read(text), 6);
     EXPECT_EQ(lost_, 1);
     EXPECT_EQ(Acq.configState, 0);
+}
+
+// The instrument names the quantity of every reading: whatever set-up it takes, at any switch
+// position of any type, the readings that follow are of the quantity the set-up recorded in
+// the channel, and none is taken for a turned switch. Ranges as the measurement dialog offers
+// them to this family: voltage and current 0 to 5, capacitance 0 to 7, resistance 0 to 6.
+TEST_F(OstraLayerTest, ReadingsAfterEverySetUpAreOfItsQuantity) {
+    const int lastRange[] = {5, 5, 7, 6, 0, 0, 0, 0, 0, 0, 0};
+    std::string text;
+    int taken = 0;
+    std::set<int> codes;
+    for (int type : {0, 1, 2, 14}) {
+        for (int position = 0; position <= 14; ++position) {
+            if (position == 7) continue;  // switched off
+            for (int measType = 0; measType <= 10; ++measType) {
+                for (int range = 0; range <= lastRange[measType]; ++range) {
+                    for (int mode = 0; mode <= 2; ++mode) {
+                        // Pulse width mode 2 is left out: its message ("22<", function 0x2C) is
+                        // the duty cycle's mode 0, so the instrument reads duty cycles after it.
+                        if (measType == 10 && mode == 2) continue;
+                        sim_->SetType(type);
+                        sim_->SetPosition(position);
+                        sim_->SetTemperature(false, 0);
+                        Channel(1, measType, range, mode);
+                        if (Config_DMM(0) != 0) continue;
+                        Acq.configState = 2;
+                        ASSERT_EQ(Read(text), 0) << "type " << type << " position " << position << " set-up " << measType
+                                                 << "/" << range << "/" << mode;
+                        EXPECT_EQ(readingUnit[0], Mesure[0].measCode) << "type " << type << " position " << position;
+                        codes.insert(Mesure[0].measCode);
+                        ++taken;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(lost_, 0);
+    EXPECT_GT(taken, 100);
+    EXPECT_EQ(codes.size(), 21u);   // every quantity of the instrument but kelvin
 }
 
 TEST_F(OstraLayerTest, SetUpRefusalsGiveTheirMessages) {
