@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <memory>
 #include <set>
 #include <string>
@@ -351,7 +352,10 @@ TEST_F(VarelLayerTest, OverRangeIsStoredAsTheRangeTheInstrumentWasSetTo) {
             Channel(100, f.type, range, 0);
             if (Config_DMM(0) != 0) break;   // past the function's last range
             ++ranges;
-            const double set = std::stod(sim_->Setting("RANG"));
+            const std::string argument = sim_->Setting("RANG");
+            double set = 0;
+            ASSERT_EQ(std::from_chars(argument.data(), argument.data() + argument.size(), set).ec, std::errc{})
+                << argument;
             largest = std::max(largest, set);
             EXPECT_DOUBLE_EQ(overRange(set), set) << f.name << " range " << range;
             EXPECT_DOUBLE_EQ(overRange(-set), f.negated ? -set : set) << f.name << " range " << range;

@@ -199,7 +199,6 @@ TEST_F(VarelExchangeTest, EachQueryAndCommandIsSentAsItsBytes) {
         {"back to local", [] { varel_close(kPort); }, "SYST:LOC\r"},
     };
     Connect();
-    const FastTimeouts fast;   // the catalogue of an empty memory is an empty line
     for (const Case& c : cases) {
         sim_->ClearLog();
         c.run();
