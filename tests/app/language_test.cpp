@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "acquisition/records.h"
 #include "app/startup.h"
-#include "files/toolbar.h"
 #include "lang/language.h"
 #include "app/options.h"
 #include "platform/system.h"
@@ -43,6 +45,11 @@ protected:
         std::vector<ui::ToolItemInfo> items;
         ui::GetToolbarItems(gToolbar, items);
         return items;
+    }
+    int MenuDimmed(int item) {
+        int v = -1;
+        ui::GetMenuBarAttribute(menu, item, ui::ATTR_DIMMED, v);
+        return v;
     }
     void Choose(int item) { ui::SimulateMenuItem(menu, item); }
 };
@@ -85,7 +92,12 @@ TEST_F(LanguageTest, SwitchingToGermanRelabelsMenusToolbarAndDataWindow) {
     EXPECT_EQ(responder_->log().size(), 0u);
 }
 
-TEST_F(LanguageTest, ToolbarHasItsThirtyItemsInOrder) {
+// The toolbar as the user sees it: its buttons' tips in order, separators between the groups.
+// Each button issues a command of the menu bar and names it: its tip is the command's name
+// without the mnemonic mark and the dots of a command that opens a dialog (Help opens the
+// manual's contents). The buttons between two separators issue commands of one menu, and
+// each shows a picture of its own.
+TEST_F(LanguageTest, EachButtonIssuesTheCommandItNames) {
     Choose(uir::MENU_LANGUAGE_GB);
     const auto items = Toolbar();
     ASSERT_EQ(items.size(), 30u);
@@ -93,25 +105,41 @@ TEST_F(LanguageTest, ToolbarHasItsThirtyItemsInOrder) {
                             "Scales", "Alarm", "Entry factor", nullptr, "Export to EXCEL", nullptr, "Functions setup",
                             nullptr, "Graticule", "Variation cursors", "Legend", "Information", nullptr, "Zoom Out",
                             "Zoom In", "Full screen", nullptr, "Cascade", "Tile", nullptr, "Help"};
-    const char* images[30] = {"open", "save", "start", "stop", "import", "print", nullptr, "trigger", "tri",
-                              "echelles", "alarme", "calc", nullptr, "excel", nullptr, "xy", nullptr, "grati",
-                              "curseur", "legend", "info", nullptr, "zmoins", "zplus", "ecran", nullptr, "cascade",
-                              "tile", nullptr, "help"};
+    std::map<int, int> menuOf;   // command -> its menu
+    for (int m : {uir::MENU_FILE, uir::MENU_SETUP, uir::MENU_EDIT, uir::MENU_OPTIONS, uir::MENU_DISPLAY,
+                  uir::MENU_WINDOW, uir::MENU_HELP}) {
+        std::vector<int> commands;
+        ASSERT_EQ(ui::GetMenuItems(menu, m, commands), 0);
+        for (int c : commands) menuOf[c] = m;
+    }
+    std::set<std::string> pictures;
+    int groupMenu = 0;
     for (int i = 0; i < 30; ++i) {
         const auto& it = items[static_cast<std::size_t>(i)];
         if (!tips[i]) {
             EXPECT_EQ(it.kind, ui::TOOL_SEPARATOR) << i + 1;
+            groupMenu = 0;
             continue;
         }
         EXPECT_EQ(it.kind, ui::TOOL_BUTTON) << i + 1;
         EXPECT_EQ(it.tooltip, tips[i]) << i + 1;
+        ASSERT_EQ(menuOf.count(it.menuItem), 1u) << tips[i] << " issues no command of the menus";
+        std::string name = ItemName(it.menuItem);
+        if (const auto mark = name.find("__"); mark != std::string::npos) name.erase(mark, 2);
+        if (name.size() > 4 && name.ends_with(" ...")) name.resize(name.size() - 4);
+        EXPECT_EQ(it.menuItem == uir::MENU_HELP_CONTENTS ? "Help" : name, it.tooltip) << i + 1;
+        if (groupMenu == 0) groupMenu = menuOf[it.menuItem];
+        EXPECT_EQ(menuOf[it.menuItem], groupMenu) << tips[i] << " is in the group of another menu";
         EXPECT_TRUE(it.hasImage) << i + 1;
-        EXPECT_EQ(std::filesystem::path(it.imagePath).filename().string(), std::string(images[i]) + ".bmp");
-        EXPECT_EQ(it.menuItem, kToolbar[static_cast<std::size_t>(i)].menuItem);
+        EXPECT_TRUE(FileExists(it.imagePath)) << it.imagePath;
+        EXPECT_TRUE(pictures.insert(std::filesystem::path(it.imagePath).filename().string()).second) << it.imagePath;
     }
-    // The last button issues Help > Contents, the third File > Run.
-    EXPECT_EQ(items[29].menuItem, uir::MENU_HELP_CONTENTS);
-    EXPECT_EQ(items[2].menuItem, uir::MENU_FILE_RUN);
+    // Pressing a button runs its command: Run without a set-up says so (message 27), Stop then
+    // finds nothing to stop.
+    ASSERT_EQ(ui::SimulateToolbarItem(gToolbar, 3), 0);
+    ASSERT_EQ(responder_->log().size(), 1u);
+    EXPECT_EQ(responder_->log()[0].text, "Impossible to do this command\n");
+    EXPECT_EQ(lancement, 1);
 }
 
 TEST_F(LanguageTest, EachMissingImageShowsMessageTwoAndTheToolbarIsStillBuilt) {
@@ -157,16 +185,29 @@ TEST_F(LanguageTest, SaveSettingsOnExitToggles) {
     EXPECT_EQ(Checked(uir::MENU_OPTIONS_SAVE), 1);
 }
 
-TEST_F(LanguageTest, RecordingLocksTheNineFileAndSetupButtons) {
-    Ctrl_toolbar(1);
+// A recording dims exactly the buttons of the commands it dims in the menus (the nine File,
+// Setup and Options buttons that load, save or reconfigure); the Stop button ends it and every
+// button is usable again.
+TEST_F(LanguageTest, ARecordingDimsTheButtonsOfTheCommandsItLocks) {
+    Acq.configState = 2;   // the default settings connect CH1
+    Acq.interval = 1;
+    Choose(uir::MENU_FILE_RUN);
+    ASSERT_EQ(Acq.running, 1);
+    int dimmed = 0, stop = 0;
     const auto items = Toolbar();
-    for (int pos = 1; pos <= 30; ++pos) {
-        const bool locked = pos == 1 || pos == 2 || pos == 5 || pos == 6 || pos == 8 || pos == 9 || pos == 12 ||
-                            pos == 14 || pos == 16;
-        EXPECT_EQ(items[static_cast<std::size_t>(pos - 1)].dimmed, locked) << pos;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const auto& it = items[i];
+        if (it.kind != ui::TOOL_BUTTON) continue;
+        EXPECT_EQ(it.dimmed, MenuDimmed(it.menuItem) == 1) << "button " << i + 1;
+        dimmed += it.dimmed ? 1 : 0;
+        if (it.menuItem == uir::MENU_FILE_STOP) stop = static_cast<int>(i) + 1;
     }
-    Ctrl_toolbar(0);
+    EXPECT_EQ(dimmed, 9);
+    ASSERT_GT(stop, 0);
+    ASSERT_EQ(ui::SimulateToolbarItem(gToolbar, stop), 0);
+    EXPECT_EQ(Acq.running, 0);
     for (const auto& it : Toolbar()) EXPECT_FALSE(it.dimmed);
+    EXPECT_EQ(responder_->log().size(), 0u);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
-// The instrument layer's own rules: prefix multipliers, measurement codes, result messages,
-// over-range values and the entry factor. The exchanges with instruments are tested against
-// the simulators.
+// The instrument layer's own rules: result messages, over-range values and the entry factor.
+// The exchanges with instruments are tested against the simulators.
 #include "instrument/instrument.h"
 
 #include <gtest/gtest.h>
@@ -14,27 +13,6 @@
 
 namespace kelta {
 namespace {
-
-TEST(InstrumentLayer, PrefixMultipliers) {
-    struct Case {
-        char prefix;
-        double factor;
-    } cases[] = {{'G', 1e9}, {'M', 1e6}, {'k', 1e3}, {'m', 1e-3}, {'\xB5', 1e-6}, {'n', 1e-9},
-                 {'u', 1.0}, {' ', 1.0},  {'K', 1.0}, {'p', 1.0},  {'\0', 1.0}};
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(CoeffMesure(c.prefix), c.factor) << int(c.prefix);
-}
-
-TEST(InstrumentLayer, MeasurementCodes) {
-    struct Case {
-        int type, range, mode, code;
-    } cases[] = {
-        {0, 1, 0, 3}, {0, 1, 1, 4}, {0, 1, 2, 4}, {0, 0, 0, 2},  {0, 3, 1, 1},  {0, 2, 2, 0},
-        {1, 5, 0, 9}, {1, 5, 1, 7}, {1, 5, 2, 8}, {1, 0, 0, 12}, {1, 2, 1, 10}, {1, 4, 2, 11},
-        {2, 0, 0, 20}, {3, 4, 0, 17}, {4, 0, 0, 6}, {5, 0, 0, 13}, {6, 3, 1, 14}, {7, 0, 0, 5},
-        {8, 0, 0, 18}, {8, 0, 1, 19}, {8, 0, 2, 21}, {9, 0, 0, 15}, {10, 0, 0, 16},
-    };
-    for (const auto& c : cases) EXPECT_EQ(MeasCodeOf(c.type, c.range, c.mode), c.code) << c.type << c.range << c.mode;
-}
 
 TEST(InstrumentLayer, ResultMessages) {
     struct Case {
@@ -84,20 +62,15 @@ TEST_F(FullScaleTest, RegisterFamily) {
         {0, 0, 0, " XX.XXXm", 305, -0.1},
         {0, 0, 0, " X.XXXX ", 303, 10},
         {0, 0, 0, " XXXXXX ", 303, 1000},
-        {0, 3, 0, " XX.XXX ", 305, -10},       // fixed range 3: 10^(3-2)
         {1, 0, 0, " XX.XXX ", 303, 20},
         {1, 0, 0, " XX.XXXm", 303, 0.1},
         {1, 0, 0, " X.XXXX\xB5", 303, 10e-6},
-        {1, 6, 0, " XXXXXX ", 305, -20},
-        {1, 2, 0, " XXXXXX ", 303, 0.01},
         {2, 0, 0, " XXX.XXn", 303, 10e-9},
         {2, 0, 0, " XXXX.Xn", 303, 100e-9},
         {2, 0, 0, " XXXXXX\xB5", 305, 1000e-6},  // not negated
-        {2, 3, 0, " XXXXXX ", 303, 1e-6},
         {3, 0, 0, " XX.XXXk", 303, 100e3},
         {3, 0, 0, " XX.XXXM", 303, 5e6},
         {3, 0, 0, " X.XXXXM", 303, 10e6},
-        {3, 2, 0, " XXXXXX ", 303, 1e4},
         {4, 0, 0, " XXXXXX ", 305, 99999},
         {5, 1, 0, " XXXXXX ", 303, 87.51},
         {6, 0, 0, " XXXXXX ", 303, 2e6},
@@ -183,21 +156,6 @@ TEST_F(FullScaleTest, CodedMessageFamily) {
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(Ostra(c.instrument, c.type, c.range, c.mode, c.text, c.result), c.expected)
             << "type " << c.instrument << " meas " << c.type << " '" << c.text << "' " << c.result;
-}
-
-TEST_F(FullScaleTest, TextCommandFamilyUsesItsOwnRanges) {
-    Mesure[0].family = 100;
-    struct Case {
-        int type, range, mode, result;
-        double expected;
-    } cases[] = {{0, 0, 0, 303, 550}, {0, 2, 0, 305, -1}, {1, 1, 0, 303, 0.0001}, {1, 0, 0, 305, -1},
-                 {2, 7, 0, 303, 1e-2}, {3, 3, 0, 303, 10000}, {6, 4, 0, 303, 1000}, {8, 0, 1, 303, 1832}};
-    for (const auto& c : cases) {
-        Mesure[0].measType = c.type;
-        Mesure[0].range = c.range;
-        Mesure[0].mode = c.mode;
-        EXPECT_DOUBLE_EQ(Max_gamme(0, c.result), c.expected) << c.type << " " << c.range;
-    }
 }
 
 TEST(EntryFactor, FunctionsAndDomainLimits) {

@@ -3,11 +3,10 @@
 // memory catalogue and transfer.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
+#include <algorithm>
+#include <charconv>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,7 +24,7 @@
 #include "sim/ostra_sim.h"
 #include "sim/quiro_sim.h"
 #include "sim/varel_sim.h"
-#include "tests/support/program.h"
+#include "tests/support/sim_port.h"
 
 namespace kelta {
 namespace {
@@ -52,11 +51,14 @@ sim::Waveform Constant(double v) {
     return w;
 }
 
-class LayerTest : public test::ProgramTest {
+// The instrument layer on channel 0 with an instrument of type Sim on port kPort; the hooks
+// that the layers above install count what reaches them.
+template <class Sim>
+class LayerTest : public test::SimPortTest<Sim> {
 protected:
+    explicit LayerTest(double delayScale = 0.0) : test::SimPortTest<Sim>(kPort, {.serial = 0.05, .delay = delayScale}) {}
     void SetUp() override {
-        ProgramTest::SetUp();
-        SetSerialTimeScale(0.05);
+        test::SimPortTest<Sim>::SetUp();
         SetInstrumentLostHook([this] { ++lost_; });
         ImportScreen screen;
         screen.begin = [this] { ++imports_; };
@@ -73,28 +75,15 @@ protected:
     void TearDown() override {
         SetInstrumentLostHook(nullptr);
         SetImportScreen({});
-        if (instrument_) instrument_->Stop();
-        ClearSerialPortMap();
-        SetSerialTimeScale(1.0);
-        SetDelayScale(0.0);
-        ProgramTest::TearDown();
+        test::SimPortTest<Sim>::TearDown();
     }
-    template <typename Sim>
-    Sim& Plug(std::unique_ptr<Sim> s) {
-        EXPECT_TRUE(s->Start());
-        MapSerialPort(kPort, s->DevicePath());
-        Sim& ref = *s;
-        instrument_ = std::move(s);
-        return ref;
-    }
-    void Channel(int family, int type, int range, int mode) {
+    static void Channel(int family, int type, int range, int mode) {
         Mesure[0].port = kPort;
         Mesure[0].family = family;
         Mesure[0].measType = type;
         Mesure[0].range = range;
         Mesure[0].mode = mode;
     }
-    std::unique_ptr<PtyInstrument> instrument_;
     // What the hooks saw: lost instruments; imports begun, their last progress, rows, failures
     // and the channels shown (-1: none shown).
     int lost_ = 0;
@@ -103,11 +92,10 @@ protected:
 
 // ---- quiro ------------------------------------------------------------------------------------
 
-class QuiroLayerTest : public LayerTest {
+class QuiroLayerTest : public LayerTest<QuiroSim> {
 protected:
     void SetUp() override {
         LayerTest::SetUp();
-        sim_ = &Plug(std::make_unique<QuiroSim>());
         sim_->SetWaveform(Constant(1.25));
         Channel(200, 0, 0, 0);
         ASSERT_EQ(Init_DMM(kPort, 200, 0), 0);
@@ -116,7 +104,6 @@ protected:
         EXPECT_EQ(Request_DMM(0), 0);
         return Meas_DMM(0, text);
     }
-    QuiroSim* sim_ = nullptr;
 };
 
 TEST_F(QuiroLayerTest, EachMeasurementTypeWritesItsRegisters) {
@@ -171,6 +158,40 @@ TEST_F(QuiroLayerTest, ReadingsAndRecovery) {
     sim_->SetOverRange(-1);
     EXPECT_EQ(Read(text), 0);
     EXPECT_LT(point[0][0], 0);
+}
+
+// An over-range reading on a fixed range is stored as the end of that range: just below it
+// the instrument still reads on that range, just above it shows over range. Voltages and
+// currents over range below zero are stored negative.
+TEST_F(QuiroLayerTest, OverRangeOnAFixedRangeIsStoredAsTheEndOfTheRange) {
+    struct Function {
+        const char* name;
+        int type;
+        int ranges;   // of the simulated instrument
+        bool negated;
+    } functions[] = {{"voltage", 0, 5, true}, {"current", 1, 6, true}, {"capacitance", 2, 6, false},
+                     {"resistance", 3, 6, false}};
+    std::string text;
+    const auto read = [&](double x) {
+        sim_->SetWaveform(Constant(x));
+        EXPECT_EQ(Read(text), 0);
+        return point[0][0];
+    };
+    for (const Function& f : functions) {
+        for (int range = 1; range <= f.ranges; ++range) {
+            SCOPED_TRACE(std::string(f.name) + " range " + std::to_string(range));
+            Channel(200, f.type, range, 0);
+            ASSERT_EQ(Config_DMM(0), 0);
+            const double end = read(1e12);
+            EXPECT_EQ(text[9], '>');
+            EXPECT_GT(end, 0);
+            EXPECT_NEAR(read(0.999 * end), 0.999 * end, end * 1e-4);
+            EXPECT_EQ(text[9], ' ');
+            EXPECT_DOUBLE_EQ(read(1.001 * end), end);
+            EXPECT_EQ(text[9], '>');
+            EXPECT_DOUBLE_EQ(read(-1e12), f.negated ? -end : end);
+        }
+    }
 }
 
 TEST_F(QuiroLayerTest, SilenceStopsTheRecordingAndUnconfigures) {
@@ -255,17 +276,15 @@ TEST_F(QuiroLayerTest, AFailedTransferClearsTheRecordingAndSaysSo) {
 
 // ---- varel ------------------------------------------------------------------------------------
 
-class VarelLayerTest : public LayerTest {
+class VarelLayerTest : public LayerTest<VarelSim> {
 protected:
+    VarelLayerTest() : LayerTest(0.2) {}  // the pause after each command lets the instrument read it
     void SetUp() override {
         LayerTest::SetUp();
-        SetDelayScale(0.2);  // the pause after each command lets the instrument read it
-        sim_ = &Plug(std::make_unique<VarelSim>());
         sim_->SetWaveform(Constant(1.5));
         Channel(100, 0, 0, 0);
         ASSERT_EQ(Init_DMM(kPort, 100, 0), 0);
     }
-    VarelSim* sim_ = nullptr;
 };
 
 TEST_F(VarelLayerTest, SetUpCommandsAndReadings) {
@@ -301,6 +320,57 @@ TEST_F(VarelLayerTest, SetUpCommandsAndReadings) {
     ASSERT_EQ(Config_DMM(0), 0);
     ASSERT_EQ(Meas_DMM(0, text), 0);
     EXPECT_EQ(text.substr(0, 8), varel_smeasure3.substr(0, 8));
+}
+
+// An over-range reading on a fixed range is stored as the full scale of that range: the value
+// the instrument was set to with its RANG command; under automatic ranging the largest range
+// of the function. Voltages and currents are negative when the reading before was (the
+// instrument's own sign does not count; the reading before is one at the end of the range, a
+// full field with its sign in the first column); the text is flagged either way.
+TEST_F(VarelLayerTest, OverRangeIsStoredAsTheRangeTheInstrumentWasSetTo) {
+    struct Function {
+        const char* name;
+        int type;
+        bool negated;
+    } functions[] = {{"voltage", 0, true},     {"current", 1, true},    {"capacitance", 2, false},
+                     {"resistance", 3, false}, {"frequency", 6, false}};
+    // The value stored for an over-range reading that follows a reading of `before`.
+    const auto overRange = [this](double before) {
+        std::string text;
+        sim_->SetOverRange(0);
+        sim_->SetWaveform(Constant(before));
+        EXPECT_EQ(Meas_DMM(0, text), 0);
+        sim_->SetOverRange(+1);
+        EXPECT_EQ(Meas_DMM(0, text), 0);
+        EXPECT_EQ(text[9], '>');
+        return point[0][0];
+    };
+    for (const Function& f : functions) {
+        double largest = 0;
+        int ranges = 0;
+        for (int range = 1;; ++range) {
+            Channel(100, f.type, range, 0);
+            if (Config_DMM(0) != 0) break;   // past the function's last range
+            ++ranges;
+            const std::string argument = sim_->Setting("RANG");
+            double set = 0;
+            ASSERT_EQ(std::from_chars(argument.data(), argument.data() + argument.size(), set).ec, std::errc{})
+                << argument;
+            largest = std::max(largest, set);
+            EXPECT_DOUBLE_EQ(overRange(set), set) << f.name << " range " << range;
+            EXPECT_DOUBLE_EQ(overRange(-set), f.negated ? -set : set) << f.name << " range " << range;
+        }
+        EXPECT_GE(ranges, 5) << f.name;
+        Channel(100, f.type, 0, 0);
+        ASSERT_EQ(Config_DMM(0), 0) << f.name;
+        EXPECT_EQ(sim_->Setting("RANG:AUTO"), "1") << f.name;
+        EXPECT_DOUBLE_EQ(overRange(largest), largest) << f.name << " automatic";
+        EXPECT_DOUBLE_EQ(overRange(-largest), f.negated ? -largest : largest) << f.name << " automatic";
+    }
+    // A temperature in degrees Fahrenheit has no ranges: the top of the instrument's scale.
+    Channel(100, 8, 0, 1);
+    ASSERT_EQ(Config_DMM(0), 0);
+    EXPECT_DOUBLE_EQ(overRange(70), 1832);
 }
 
 TEST_F(VarelLayerTest, AnInstrumentThatFallsSilentStopsTheRecording) {
@@ -345,7 +415,7 @@ TEST_F(VarelLayerTest, MemoryWithThreeValuesPerSample) {
 
 // ---- ostra ------------------------------------------------------------------------------------
 
-class OstraLayerTest : public LayerTest {
+class OstraLayerTest : public LayerTest<OstraSim> {
 protected:
     void SetUp() override {
         LayerTest::SetUp();
@@ -353,7 +423,7 @@ protected:
         o.type = 1;
         o.position = 0;  // resistance
         o.waveform = Constant(4.7);
-        sim_ = &Plug(std::make_unique<OstraSim>(o));
+        ASSERT_TRUE(Plug(std::make_unique<OstraSim>(o)).Running());
         Channel(1, 3, 0, 0);
         ASSERT_EQ(Init_DMM(kPort, 1, 0), 0);
     }
@@ -361,7 +431,6 @@ protected:
         EXPECT_EQ(Request_DMM(0), 0);
         return Meas_DMM(0, text);
     }
-    OstraSim* sim_ = nullptr;
 };
 
 TEST_F(OstraLayerTest, SetUpReadAndTheSwitchTurnedDuringARecording) {
@@ -369,7 +438,9 @@ TEST_F(OstraLayerTest, SetUpReadAndTheSwitchTurnedDuringARecording) {
     EXPECT_EQ(Mesure[0].measCode, 17);
     EXPECT_EQ(Mesure[0].family, 1);  // the instrument type from now on
     std::string text;
+    sim_->ClearMessages();
     ASSERT_EQ(Read(text), 0);
+    EXPECT_EQ(sim_->Messages(), std::vector<std::string>{"30\r"});   // the reading request
     EXPECT_NEAR(point[0][0], 4700, 1.0);
     EXPECT_EQ(text[7], 'k');
 
@@ -378,6 +449,45 @@ TEST_F(OstraLayerTest, SetUpReadAndTheSwitchTurnedDuringARecording) {
     EXPECT_EQ(Read(text), 6);
     EXPECT_EQ(lost_, 1);
     EXPECT_EQ(Acq.configState, 0);
+}
+
+// The instrument names the quantity of every reading: whatever set-up it takes, at any switch
+// position of any type, the readings that follow are of the quantity the set-up recorded in
+// the channel, and none is taken for a turned switch. Ranges as the measurement dialog offers
+// them to this family: voltage and current 0 to 5, capacitance 0 to 7, resistance 0 to 6.
+TEST_F(OstraLayerTest, ReadingsAfterEverySetUpAreOfItsQuantity) {
+    const int lastRange[] = {5, 5, 7, 6, 0, 0, 0, 0, 0, 0, 0};
+    std::string text;
+    int taken = 0;
+    std::set<int> codes;
+    for (int type : {0, 1, 2, 14}) {
+        for (int position = 0; position <= 14; ++position) {
+            if (position == 7) continue;  // switched off
+            for (int measType = 0; measType <= 10; ++measType) {
+                for (int range = 0; range <= lastRange[measType]; ++range) {
+                    for (int mode = 0; mode <= 2; ++mode) {
+                        // Pulse width mode 2 is left out: its message ("22<", function 0x2C) is
+                        // the duty cycle's mode 0, so the instrument reads duty cycles after it.
+                        if (measType == 10 && mode == 2) continue;
+                        sim_->SetType(type);
+                        sim_->SetPosition(position);
+                        sim_->SetTemperature(false, 0);
+                        Channel(1, measType, range, mode);
+                        if (Config_DMM(0) != 0) continue;
+                        Acq.configState = 2;
+                        ASSERT_EQ(Read(text), 0) << "type " << type << " position " << position << " set-up " << measType
+                                                 << "/" << range << "/" << mode;
+                        EXPECT_EQ(readingUnit[0], Mesure[0].measCode) << "type " << type << " position " << position;
+                        codes.insert(Mesure[0].measCode);
+                        ++taken;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(lost_, 0);
+    EXPECT_GT(taken, 100);
+    EXPECT_EQ(codes.size(), 21u);   // every quantity of the instrument but kelvin
 }
 
 TEST_F(OstraLayerTest, SetUpRefusalsGiveTheirMessages) {

@@ -4,10 +4,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <map>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "acquisition/records.h"
@@ -15,16 +13,21 @@
 #include "platform/serial.h"
 #include "platform/usb.h"
 #include "sim/pty_instrument.h"
+#include "tests/support/fixture_file.h"
 #include "tests/support/program.h"
+#include "tests/support/sim_port.h"
 
 namespace kelta {
 namespace {
 
-// Answers each CR-ended request line with the reply scripted for it (none when unknown).
+// Answers each CR-ended request line with the reply given for it (none when unknown).
 class LineInstrument : public sim::PtyInstrument {
 public:
-    explicit LineInstrument(std::map<std::string, std::string> replies) : replies_(std::move(replies)) {}
     ~LineInstrument() override { Stop(); }
+    void Answer(const std::string& request, const std::string& reply) {
+        std::lock_guard lock(StateMutex());
+        replies_[request] = reply;
+    }
 
     // Every request received so far, each with its CR.
     std::string Requests() const {
@@ -48,7 +51,7 @@ protected:
     }
 
 private:
-    const std::map<std::string, std::string> replies_;
+    std::map<std::string, std::string> replies_;
     std::string line_;
     std::string requests_;
 };
@@ -56,6 +59,7 @@ private:
 constexpr int kPort = 3;
 const std::string kLong60 = "0123456789ABCDEFGHIJabcdefghij0123456789KLMNOPQRSTklmnopqrst";
 
+// Discovery over fake bridges: every port the discovery may have opened is closed again.
 class LinkTest : public test::ProgramTest {
 protected:
     void SetUp() override {
@@ -70,37 +74,20 @@ protected:
         SetSerialTimeScale(1.0);
         ProgramTest::TearDown();
     }
-
-    // Bytes on their way through the terminal: waits (a bounded time) for n queued bytes.
-    static int WaitForInQ(int port, int n) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        int len = GetInQLen(port);
-        while (len != n && len >= 0 && std::chrono::steady_clock::now() < end) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            len = GetInQLen(port);
-        }
-        return len;
-    }
 };
 
-class LinePrimitivesTest : public LinkTest {
+class LinePrimitivesTest : public test::SimPortTest<LineInstrument> {
 protected:
+    LinePrimitivesTest() : SimPortTest(kPort) {}
     void SetUp() override {
-        LinkTest::SetUp();
-        ASSERT_TRUE(sim_.Start());
-        MapSerialPort(kPort, sim_.DevicePath());
-        ASSERT_EQ(OpenComConfig(kPort, "", 9600, 0, 8, 1, 512, 512), 0);
-        ASSERT_EQ(SetComTime(kPort, 5.0), 0);
-    }
-    void TearDown() override {
-        sim_.Stop();
-        LinkTest::TearDown();
+        SimPortTest::SetUp();
+        sim_->Answer("ID?", "VAREL 2.4\r");
+        sim_->Answer("LONG?", kLong60 + "\r");
+        sim_->Answer("TWO?", "A\rB\r");
+        sim_->Answer("V?", "+12.345 \r");
+        ASSERT_EQ(Port().Open(9600, 5.0), 0);
     }
 
-    LineInstrument sim_{{{"ID?", "VAREL 2.4\r"},
-                         {"LONG?", kLong60 + "\r"},
-                         {"TWO?", "A\rB\r"},
-                         {"V?", "+12.345 \r"}}};
     char reply_[64] = {};
 };
 
@@ -108,7 +95,7 @@ TEST_F(LinePrimitivesTest, AnExchangeSendsTheTextAndReadsTheLineWithoutItsCR) {
     EXPECT_EQ(sendData(kPort, "ID?\r"), 0);
     EXPECT_EQ(readData(kPort, reply_), 0);
     EXPECT_STREQ(reply_, "VAREL 2.4");
-    EXPECT_EQ(sim_.Requests(), "ID?\r");
+    EXPECT_EQ(sim_->Requests(), "ID?\r");
 }
 
 TEST_F(LinePrimitivesTest, ALongReplyGivesFiftyBytesAndTheRestIsFlushedByTheNextRequest) {
@@ -117,7 +104,7 @@ TEST_F(LinePrimitivesTest, ALongReplyGivesFiftyBytesAndTheRestIsFlushedByTheNext
     EXPECT_EQ(readData(kPort, reply_), 0);
     EXPECT_EQ(std::string(reply_, 50), kLong60.substr(0, 50));
     EXPECT_EQ(reply_[50], '#');
-    EXPECT_EQ(WaitForInQ(kPort, 11), 11);   // ten bytes and the CR
+    EXPECT_EQ(Port().WaitForInQ(11), 11);   // ten bytes and the CR
     std::fill(std::begin(reply_), std::end(reply_), 0);
     ASSERT_EQ(sendData(kPort, "V?\r"), 0);
     EXPECT_EQ(readData(kPort, reply_), 0);
@@ -244,7 +231,7 @@ protected:
         return fake;
     }
 
-    LineInstrument reachable_{{}}, busy_{{}}, unmapped_{{}};
+    LineInstrument reachable_, busy_, unmapped_;
     int locker_ = -1;
 };
 
@@ -301,7 +288,7 @@ class PortLookupTest : public LinkTest, public ::testing::WithParamInterface<Loo
 
 TEST_P(PortLookupTest, MatchesVidPidAndSerialWithBlanksAsUnderscores) {
     const LookupCase& c = GetParam();
-    test::WriteFile(Home() + "/kelta.ports", "17 /dev/ttyUSB4\n");
+    test::WriteFile(Home() + "/kelta.ports", test::FixtureText("site/kelta.ports"));
     FakeBridge other{kVid, kPid, "ZZ 99", "/dev/ttyUSB6"};
     FakeBridge hidden{kVid, kPid, "AB 12", "/dev/ttyUSB7", false};   // cannot be opened now
     FakeBridge wanted{kVid, kPid, "AB 12", "/dev/ttyUSB4"};

@@ -7,6 +7,7 @@
 #include "acquisition/records.h"
 #include "instrument/memory.h"
 #include "platform/text.h"
+#include "tests/support/fixture_file.h"
 
 namespace kelta {
 namespace {
@@ -42,11 +43,8 @@ TEST_F(CatalogueTest, QuiroTypeIndexesOutsideTheTablesGiveEmptyNames) {
 }
 
 TEST_F(CatalogueTest, VarelCatalogueLines) {
-    const std::string text =
-        "MEM1 5.3.09 14:07:09  (1200)  2.000000 13\n"
-        "MEM2 17.11.23 08:00:00  (3)   60.500000 30\n";
     std::vector<CatalogueLine> lines;
-    ASSERT_EQ(ParseVarelCatalogue(text, lines), 0);
+    ASSERT_EQ(ParseVarelCatalogue(test::FixtureText("varel/catalogue.txt"), lines), 0);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(Store[0].day, 5);
     EXPECT_EQ(Store[0].month, 3);
@@ -64,11 +62,9 @@ TEST_F(CatalogueTest, VarelBadCataloguesAndLines) {
     std::vector<CatalogueLine> lines;
     EXPECT_EQ(ParseVarelCatalogue("MEM1 5.3.09", lines), -1);  // shorter than 16 characters
     EXPECT_TRUE(lines.empty());
-    // A line without its fields keeps its number but is not listed; more than ten lines stop
-    // at ten.
-    std::string text = "MEM1 garbage without fields here\n";
-    for (int i = 2; i <= 12; ++i) text += "MEM" + std::to_string(i) + " 1.1.20 00:00:00  (10)    1.000000 0\n";
-    ASSERT_EQ(ParseVarelCatalogue(text, lines), 0);
+    // A line without its fields (MEM1) keeps its number but is not listed; of the twelve
+    // lines only the first ten count.
+    ASSERT_EQ(ParseVarelCatalogue(test::FixtureText("varel/catalogue_twelve_lines.txt"), lines), 0);
     ASSERT_EQ(lines.size(), 9u);
     EXPECT_EQ(lines.front().entry, 1);
     EXPECT_EQ(lines.back().entry, 9);

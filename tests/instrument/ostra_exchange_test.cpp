@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <deque>
 #include <functional>
@@ -16,7 +15,7 @@
 #include "instrument/ostra/ostra_protocol.h"
 #include "platform/serial.h"
 #include "sim/ostra_sim.h"
-#include "tests/support/program.h"
+#include "tests/support/sim_port.h"
 
 namespace kelta {
 namespace {
@@ -61,17 +60,6 @@ private:
     std::string line_;
 };
 
-// Bytes on their way through the terminal: waits (a bounded time) until n bytes are queued.
-int WaitForInQ(int port, int n) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    int len = GetInQLen(port);
-    while (len != n && len >= 0 && std::chrono::steady_clock::now() < end) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        len = GetInQLen(port);
-    }
-    return len;
-}
-
 std::vector<std::string> Lines(std::initializer_list<const char*> bodies) {
     std::vector<std::string> v;
     for (const char* b : bodies) v.push_back(std::string(b) + "\r");
@@ -84,27 +72,11 @@ std::string Join(const std::vector<std::string>& v) {
     return s;
 }
 
-class OstraExchangeTest : public test::ProgramTest {
+class OstraExchangeTest : public test::SimPortTest<OstraSim> {
 protected:
-    void SetUp() override {
-        ProgramTest::SetUp();
-        ClearSerialPortMap();
-        SetSerialTimeScale(1.0);
-        Make({});
-    }
-    void TearDown() override {
-        CloseCom(kPort);
-        sim_.reset();
-        ClearSerialPortMap();
-        SetSerialTimeScale(1.0);
-        ProgramTest::TearDown();
-    }
-    void Make(const OstraSimOptions& options) {
-        CloseCom(kPort);
-        sim_ = std::make_unique<OstraSim>(options);
-        ASSERT_TRUE(sim_->Start());
-        MapSerialPort(kPort, sim_->DevicePath());
-    }
+    OstraExchangeTest() : SimPortTest(kPort) {}
+    // An instrument made with options in place of the default one.
+    void Make(const OstraSimOptions& options) { ASSERT_TRUE(Plug(std::make_unique<OstraSim>(options)).Running()); }
     void Connect() {
         ASSERT_EQ(ostra_init(kPort), 0);
         sim_->ClearMessages();
@@ -124,8 +96,6 @@ protected:
         EXPECT_EQ(ostra_write_data(kPort, "30\r", 3), 0);
         return ostra_data(kPort, value, unit);
     }
-
-    std::unique_ptr<OstraSim> sim_;
 };
 
 // ---- connection and status --------------------------------------------------------------------
@@ -242,6 +212,8 @@ TEST_F(OstraExchangeTest, EachSetUpSendsExactlyItsMessages) {
         {"current ac+dc 10 A at 9", 14, 9, -1, [p] { return ostra_current(p, 2, 5); }, 0, Lines({"35", "216"})},
         {"current index 1 on type 14", 14, 8, -1, [p] { return ostra_current(p, 0, 1); }, 300, Lines({"35"})},
         {"resistance range 3", 0, 0, -1, [p] { return ostra_resistance(p, 3); }, 0, Lines({"35", "35", "24:2"})},
+        {"resistance from capacitance", 0, 0, 0x0F, [p] { return ostra_resistance(p, 3); }, 0,
+         Lines({"35", "20>", "35", "24:2"})},
         {"resistance at 1", 0, 1, -1, [p] { return ostra_resistance(p, 3); }, 301, Lines({"35"})},
         {"resistance on type 14 off", 14, 0, 0x0F, [p] { return ostra_resistance(p, 0); }, 301, Lines({"35"})},
         {"capacitance auto", 0, 1, -1, [p] { return ostra_capacitance(p, 0); }, 0, Lines({"35", "35", "24::"})},
@@ -554,7 +526,7 @@ TEST_F(OstraExchangeTest, NakFirstGives306AndNothingMoreIsRead) {
     EXPECT_EQ(ostra_err, 306);
     EXPECT_EQ(rscnt, 1);
     EXPECT_EQ(ostra_commut, -5);  // no status decoded
-    EXPECT_EQ(WaitForInQ(kPort, statusBytes), statusBytes);
+    EXPECT_EQ(Port().WaitForInQ(statusBytes), statusBytes);
 
     double value = 7;
     int unit = 7;
@@ -562,7 +534,7 @@ TEST_F(OstraExchangeTest, NakFirstGives306AndNothingMoreIsRead) {
     EXPECT_EQ(ostra_err, 306);
     EXPECT_EQ(value, 7);
     EXPECT_EQ(unit, 7);
-    EXPECT_EQ(WaitForInQ(kPort, readingBytes), readingBytes);
+    EXPECT_EQ(Port().WaitForInQ(readingBytes), readingBytes);
 
     sim_->ClearFaults();
     EXPECT_EQ(ostra_status(kPort), 0);
@@ -654,7 +626,7 @@ TEST_F(OstraExchangeTest, FaultsForAFewRepliesOnly) {
 TEST_F(OstraExchangeTest, AnUnpluggedInstrumentFailsEveryExchange) {
     Connect();
     SetSerialTimeScale(kFastTimeouts);
-    sim_->Unplug();
+    Port().Unplug();
     EXPECT_EQ(ostra_status(kPort), 240);
     double value = 0;
     int unit = 0;
@@ -682,25 +654,13 @@ TEST_F(OstraExchangeTest, APortNotOpenFailsEveryExchange) {
 
 // ---- scripted replies of every shape ----------------------------------------------------------
 
-class OstraScriptedTest : public test::ProgramTest {
+class OstraScriptedTest : public test::SimPortTest<ScriptedInstrument> {
 protected:
+    OstraScriptedTest() : SimPortTest(kPort, {.serial = kFastTimeouts}) {}
     void SetUp() override {
-        ProgramTest::SetUp();
-        ClearSerialPortMap();
-        SetSerialTimeScale(kFastTimeouts);
-        ASSERT_TRUE(inst_.Start());
-        MapSerialPort(kPort, inst_.DevicePath());
-        ASSERT_EQ(OpenComConfig(kPort, "", 2400, 0, 8, 1, 10000, 512), 0);
-        SetComTime(kPort, 0.5);
+        SimPortTest::SetUp();
+        ASSERT_EQ(Port().Open(2400, 0.5), 0);
     }
-    void TearDown() override {
-        CloseCom(kPort);
-        inst_.Stop();
-        ClearSerialPortMap();
-        SetSerialTimeScale(1.0);
-        ProgramTest::TearDown();
-    }
-    ScriptedInstrument inst_;
 };
 
 TEST_F(OstraScriptedTest, StatusReplies) {
@@ -727,7 +687,7 @@ TEST_F(OstraScriptedTest, StatusReplies) {
         {"ACK", std::string(1, ostra::kAck), 240, 1},
     };
     for (const auto& c : cases) {
-        inst_.Script({c.reply});
+        sim_->Script({c.reply});
         ostra_commut = -5;
         EXPECT_EQ(ostra_status(kPort), c.result) << c.name;
         EXPECT_EQ(rscnt, c.rscnt) << c.name;
@@ -759,7 +719,7 @@ TEST_F(OstraScriptedTest, ReadingReplies) {
         {"NAK first", nak + " 1.2345 Vdc \r", -1, 306, 0, 0},
     };
     for (const auto& c : cases) {
-        inst_.Script({c.reply});
+        sim_->Script({c.reply});
         ostra_unit = 0;
         double value = 0;
         int unit = 0;
@@ -773,25 +733,25 @@ TEST_F(OstraScriptedTest, ReadingReplies) {
 }
 
 TEST_F(OstraScriptedTest, ReadDataStopsAtTheMaximum) {
-    inst_.Script({std::string(20, 'a') + "\r"});
+    sim_->Script({std::string(20, 'a') + "\r"});
     ASSERT_EQ(ostra_write_data(kPort, "30\r", 3), 0);
     char buffer[16] = {};
     EXPECT_EQ(ostra_read_data(kPort, buffer, 16, '\r'), 0);
     EXPECT_EQ(rscnt, 16);
     EXPECT_EQ(std::string(buffer, 16), std::string(16, 'a'));
-    EXPECT_EQ(WaitForInQ(kPort, 5), 5);  // the rest stays queued until the next flush
+    EXPECT_EQ(Port().WaitForInQ(5), 5);  // the rest stays queued until the next flush
 
     // A NAK: one byte read, nothing behind it.
-    inst_.Script({std::string(1, ostra::kNak) + "abc\r"});
+    sim_->Script({std::string(1, ostra::kNak) + "abc\r"});
     ASSERT_EQ(ostra_write_data(kPort, "30\r", 3), 0);
     EXPECT_EQ(ostra_read_data(kPort, buffer, 16, '\r'), 306);
     EXPECT_EQ(rscnt, 1);
-    EXPECT_EQ(WaitForInQ(kPort, 4), 4);
+    EXPECT_EQ(Port().WaitForInQ(4), 4);
 
     // Nonsense arguments read nothing.
     EXPECT_EQ(ostra_read_data(kPort, nullptr, 16, '\r'), 240);
     EXPECT_EQ(ostra_read_data(kPort, buffer, 0, '\r'), 240);
-    EXPECT_EQ(WaitForInQ(kPort, 4), 4);
+    EXPECT_EQ(Port().WaitForInQ(4), 4);
 }
 
 TEST_F(OstraScriptedTest, SendNeedsAnAck) {
@@ -809,7 +769,7 @@ TEST_F(OstraScriptedTest, SendNeedsAnAck) {
         {"200 bytes", std::string(200, '#') + "\r", 240},
     };
     for (const auto& c : cases) {
-        inst_.Script({c.reply});
+        sim_->Script({c.reply});
         EXPECT_EQ(ostra_send(kPort, "218\r", 4), c.result) << c.name;
         EXPECT_EQ(ostra_err, c.result) << c.name;
         EXPECT_EQ(rscnt, 4) << c.name;
@@ -817,7 +777,7 @@ TEST_F(OstraScriptedTest, SendNeedsAnAck) {
 }
 
 TEST_F(OstraScriptedTest, WriteNeverReadsPastTheText) {
-    inst_.Script({});
+    sim_->Script({});
     EXPECT_EQ(ostra_write_data(kPort, "30\r", 3), 0);
     EXPECT_EQ(rscnt, 3);
     EXPECT_EQ(ostra_write_data(kPort, "30\r", 100), 0);

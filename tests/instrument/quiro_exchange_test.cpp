@@ -16,8 +16,9 @@
 #include "platform/ui.h"
 #include "resources/uir.h"
 #include "sim/quiro_sim.h"
-#include "tests/support/program.h"
+#include "tests/support/fixture_file.h"
 #include "tests/support/import_capture.h"
+#include "tests/support/sim_port.h"
 
 namespace kelta {
 namespace {
@@ -33,24 +34,9 @@ constexpr int kPort = 7;
 constexpr double kTimeScale = 0.1;
 const char kMicro = static_cast<char>(0xB5);
 
-class QuiroExchangeTest : public test::ProgramTest {
+class QuiroExchangeTest : public test::SimPortTest<QuiroSim> {
 protected:
-    void SetUp() override {
-        ProgramTest::SetUp();
-        ReloadSiteSettings();
-        SetSerialTimeScale(kTimeScale);
-        sim_ = std::make_unique<QuiroSim>();
-        ASSERT_TRUE(sim_->Start());
-        MapSerialPort(kPort, sim_->DevicePath());
-    }
-    void TearDown() override {
-        CloseCom(kPort);
-        sim_.reset();
-        ClearSerialPortMap();
-        SetSerialTimeScale(1.0);
-        ReloadSiteSettings();
-        ProgramTest::TearDown();
-    }
+    QuiroExchangeTest() : SimPortTest(kPort, {.serial = kTimeScale}) {}
     void Connect() {
         ASSERT_EQ(quiro_init(kPort, 9600, 1, 0), 0);
         sim_->ClearWrites();
@@ -62,8 +48,6 @@ protected:
         return quiro_read_measure(kPort, value);
     }
     void Constant(double volts) { sim_->SetWaveform({sim::Wave::Constant, 0.0, volts, 0.0, 1.0}); }
-
-    std::unique_ptr<QuiroSim> sim_;
 };
 
 // ---- identification ----------------------------------------------------------------------
@@ -122,7 +106,7 @@ TEST_F(QuiroExchangeTest, InitOnAMissingDeviceGivesTheOpenError) {
 }
 
 TEST_F(QuiroExchangeTest, AcceptedCodesComeFromTheSiteSettings) {
-    test::WriteFile(Home() + "/kelta.conf", "quiroModelFirst = 0x2000\n");
+    test::WriteFile(Home() + "/kelta.conf", test::FixtureText("site/kelta.conf"));
     ReloadSiteSettings();
     EXPECT_EQ(QuiroFirstModelCode(), 0x2000);
     sim_->SetModelCode(0x2002);
@@ -280,7 +264,7 @@ TEST_F(QuiroExchangeTest, RepliesInSeveralChunksAreCollected) {
 
 TEST_F(QuiroExchangeTest, UnpluggedInstrumentGivesTheSerialError) {
     Connect();
-    sim_->Unplug();
+    Port().Unplug();
     std::string reply;
     const int r = DialogModbus(kPort, 3, quiro::kRegModel, 1, "", reply);
     EXPECT_LT(r, 0);
@@ -470,6 +454,26 @@ TEST_F(QuiroExchangeTest, CatalogueFillsStore) {
     EXPECT_EQ(Store[6].year, 2099);
     EXPECT_EQ(Store[6].second, 58);
     EXPECT_EQ(Store[6].interval, 3600);
+}
+
+// The catalogue reply as an instrument sent it: three recordings, then seven empty entries.
+TEST_F(QuiroExchangeTest, CatalogueOfARecordedReply) {
+    const std::string reply = test::FixtureText("quiro/catalogue_reply.txt");
+    ASSERT_TRUE(Plug(std::make_unique<test::CannedInstrument>(reply, '\n')).Running());
+    ASSERT_EQ(Port().Open(9600, 1.0), 0);
+    for (auto& s : Store) s = StoreRecord{1, 1, 1999, 1, 1, 1, 1, 1, 77};
+    EXPECT_EQ(quiro_catalog_store(kPort), 0);
+    const StoreRecord& vac = Store[0];
+    EXPECT_EQ((std::vector<int>{vac.day, vac.month, vac.year, vac.hour, vac.minute, vac.second}),
+              (std::vector<int>{31, 12, 2008, 0, 0, 0}));
+    EXPECT_EQ(vac.points, 2500);
+    EXPECT_EQ(vac.interval, 10);
+    EXPECT_EQ(vac.type, 0x01040000);  // Vac with a secondary value of unit 4
+    EXPECT_EQ(Store[1].type, 0x0A000000);  // degF
+    EXPECT_EQ(Store[1].year, 1970);
+    EXPECT_EQ(Store[1].points, 1);
+    EXPECT_EQ(Store[2].type, 0x05000A0C);  // Aacdc with two secondary values
+    for (int e = 3; e < kStoreEntries; ++e) EXPECT_EQ(Store[static_cast<std::size_t>(e)].type, -1) << e;
 }
 
 TEST_F(QuiroExchangeTest, UnreadableCatalogueLeavesStoreAlone) {

@@ -1,11 +1,13 @@
 // Exchanges of the varel driver against the simulated instrument over a pseudo-terminal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -22,8 +24,9 @@
 #include "platform/ui.h"
 #include "resources/uir.h"
 #include "sim/varel_sim.h"
-#include "tests/support/program.h"
+#include "tests/support/fixture_file.h"
 #include "tests/support/import_capture.h"
+#include "tests/support/sim_port.h"
 
 namespace kelta {
 namespace {
@@ -49,6 +52,14 @@ public:
     ~FastTimeouts() { SetSerialTimeScale(1.0); }
 };
 
+// The lines of a file under tests/fixtures/, without their LF.
+std::vector<std::string> FixtureLines(const std::string& name) {
+    std::vector<std::string> lines;
+    std::istringstream in(test::FixtureText(name));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
 Waveform Constant(double value) {
     Waveform w;
     w.wave = Wave::Constant;
@@ -56,28 +67,14 @@ Waveform Constant(double value) {
     return w;
 }
 
-class VarelExchangeTest : public test::ProgramTest {
+class VarelExchangeTest : public test::SimPortTest<VarelSim> {
 protected:
+    VarelExchangeTest() : SimPortTest(kPort, {.serial = 1.0, .delay = kDelayScale}) {}
     void SetUp() override {
-        ProgramTest::SetUp();
-        ReloadSiteSettings();
-        SetSerialTimeScale(1.0);
-        SetDelayScale(kDelayScale);
+        SimPortTest::SetUp();
         varel_smeasure1.clear();
         varel_smeasure2.clear();
         varel_smeasure3.clear();
-        sim_ = std::make_unique<VarelSim>();
-        ASSERT_TRUE(sim_->Start());
-        MapSerialPort(kPort, sim_->DevicePath());
-    }
-    void TearDown() override {
-        CloseCom(kPort);
-        sim_.reset();
-        ClearSerialPortMap();
-        SetSerialTimeScale(1.0);
-        SetDelayScale(0.0);
-        ReloadSiteSettings();
-        ProgramTest::TearDown();
     }
     void Connect() {
         ASSERT_EQ(varel_init(kPort, 9600, 1, 0), 0);
@@ -104,8 +101,6 @@ protected:
         return log;
     }
     int Measure(double& v1, double& v2, double& v3) { return varel_measure(kPort, v1, v2, v3); }
-
-    std::unique_ptr<VarelSim> sim_;
 };
 
 // ---- identification ------------------------------------------------------------------------
@@ -152,9 +147,7 @@ TEST_F(VarelExchangeTest, IdentificationFailures) {
     };
     const FastTimeouts fast;
     for (const Case& c : cases) {
-        sim_ = std::make_unique<VarelSim>();
-        ASSERT_TRUE(sim_->Start());
-        MapSerialPort(kPort, sim_->DevicePath());
+        ASSERT_TRUE(Plug(std::make_unique<VarelSim>()).Running());
         c.fault(*sim_);
         EXPECT_EQ(varel_init(kPort, 9600, 1, 0), kResultNoReply) << c.name;
         EXPECT_FALSE(PortOpen()) << c.name;
@@ -163,7 +156,7 @@ TEST_F(VarelExchangeTest, IdentificationFailures) {
 }
 
 TEST_F(VarelExchangeTest, IdentificationPrefixFromKeltaConf) {
-    test::WriteFile(Home() + "/kelta.conf", "varelIdentPrefix = \"ACME, DM-9, \"\n");
+    test::WriteFile(Home() + "/kelta.conf", test::FixtureText("site/kelta.conf"));
     ReloadSiteSettings();
     EXPECT_EQ(VarelIdentPrefix(), "ACME, DM-9, ");
     EXPECT_EQ(varel_init(kPort, 9600, 1, 0), kResultNoReply);   // the default identification
@@ -183,6 +176,37 @@ TEST_F(VarelExchangeTest, OpenErrorsPassUnchanged) {
     EXPECT_EQ(varel_init(1001, 9600, 1, 0), kSerialInvalidPort);
     MapSerialPort(kPort + 1, "/nonexistent/kelta-varel");
     EXPECT_LT(varel_init(kPort + 1, 9600, 1, 0), 0);
+}
+
+// The queries and commands that are no set-up reach the instrument as these bytes exactly.
+TEST_F(VarelExchangeTest, EachQueryAndCommandIsSentAsItsBytes) {
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        std::string bytes;
+    };
+    std::string reply;
+    double v1 = 0, v2 = 0, v3 = 0;
+    const Case cases[] = {
+        {"identify", [] { varel_init(kPort, 9600, 1, 0); }, "\r*IDN?\r"},
+        {"reset", [] { varel_init(kPort, 9600, 0, 1); }, "*RST\r"},
+        {"measure", [&] { varel_measure(kPort, v1, v2, v3); }, "MEAS?\r"},
+        {"error queue", [&] { varel_error(kPort, reply); }, "SYST:ERR?\r"},
+        {"catalogue", [&] { varel_catalog_store(kPort, reply); }, "TRAC:CAT?\r"},
+        {"transfer of recording 0", [] { varel_mem_store(kPort, 0, 0, ImportSink{}); }, "TRAC:VAL? MEM0\r"},
+        {"transfer of recording 7", [] { varel_mem_store(kPort, 7, 0, ImportSink{}); }, "TRAC:VAL? MEM7\r"},
+        {"clear the memory", [] { varel_clear_store(kPort); }, "TRAC:DEL:ALL\r"},
+        {"back to local", [] { varel_close(kPort); }, "SYST:LOC\r"},
+    };
+    Connect();
+    for (const Case& c : cases) {
+        sim_->ClearLog();
+        c.run();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (sim_->Received().size() < c.bytes.size() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(sim_->Received(), c.bytes) << c.name;
+    }
 }
 
 // ---- set-up ----------------------------------------------------------------------------------
@@ -473,7 +497,7 @@ TEST_F(VarelExchangeTest, ChunkedRepliesAndStrayCharacters) {
 
 TEST_F(VarelExchangeTest, UnpluggedInstrument) {
     Connect();
-    sim_->Unplug();
+    Port().Unplug();
     double v1 = kUnset, v2 = kUnset, v3 = kUnset;
     const int r = Measure(v1, v2, v3);
     EXPECT_LT(r, 0);
@@ -668,6 +692,31 @@ TEST_F(VarelMemoryTest, TransferOfOneValuePerRecord) {
     EXPECT_EQ(ProgressRedraws(), 101);   // 0 on opening, then each percentage once
 }
 
+// A transfer recorded from an instrument (a three-value recording, its lines ended by CR on
+// the wire): each line gives its row of the data list and its three values.
+TEST_F(VarelMemoryTest, ARecordedTransferGivesItsRowsAndValues) {
+    std::string transfer = test::FixtureText("varel/transfer_three_values.txt");
+    std::replace(transfer.begin(), transfer.end(), '\n', '\r');
+    const std::vector<std::string> rows = FixtureLines("varel/transfer_three_values.rows");
+    ASSERT_EQ(rows.size(), 6u);
+    ASSERT_TRUE(Plug(std::make_unique<test::CannedInstrument>(transfer, '\r')).Running());
+    ASSERT_EQ(varel_init(kPort, 9600, 0, 0), 0);
+    Store[0].type = 13;
+    EXPECT_EQ(varel_mem_store(kPort, 0, 6, capture_.Sink()), 0);
+    ASSERT_EQ(Rows(), 6);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(Row(i), rows[static_cast<std::size_t>(i)]) << i;
+    struct Value {
+        int sample, channel;
+        double value;
+    };
+    const Value values[] = {{0, 0, 1.0},      {1, 0, 0.9987},  {2, 0, -0.01234}, {2, 2, -37.945},
+                            {3, 0, 1200},     {3, 1, 4700},    {3, 2, 1e6},      {4, 0, 12.5e-6},
+                            {4, 1, 0.5},      {4, 2, -1.234},  {5, 1, 0.0},      {1, 1, 600}};
+    for (const Value& v : values)
+        EXPECT_NEAR(point[v.channel][v.sample], v.value, std::fabs(v.value) * 1e-12)
+            << "sample " << v.sample << " value " << v.channel;
+}
+
 TEST_F(VarelMemoryTest, TransferOfThreeValuesPerRecord) {
     const VarelRecording rec = Recording(3000, 13, -1.0);
     ASSERT_EQ(sim_->AddRecording(rec), 0);
@@ -702,10 +751,7 @@ TEST_F(VarelMemoryTest, TransferStopsAtTheBufferCapacity) {
     const VarelRecording rec = Recording(samples, 0, 1.0);
     int rest = 0;
     for (int i = kPointCapacity; i < samples; ++i) rest += static_cast<int>(VarelSim::RecordLine(i, rec).size()) + 1;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (GetInQLen(kPort) < rest && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_EQ(GetInQLen(kPort), rest);
+    EXPECT_EQ(Port().WaitForInQ(rest), rest);
     double v1 = 0, v2 = 0, v3 = 0;
     sim_->SetWaveform(Constant(0.25));
     EXPECT_EQ(varel_measure(kPort, v1, v2, v3), 0);
@@ -768,23 +814,6 @@ TEST_F(VarelMemoryTest, NoRecordsAsked) {
 
 // ---- catalogue without its closing CR ------------------------------------------------------
 
-// An instrument that answers every command line with one fixed text and no CR: catalogue
-// replies of an exact length.
-class CannedReply : public sim::PtyInstrument {
-public:
-    explicit CannedReply(std::string text) : text_(std::move(text)) {}
-    ~CannedReply() override { Stop(); }
-
-protected:
-    void OnBytes(const char* data, std::size_t size) override {
-        for (std::size_t i = 0; i < size; ++i)
-            if (data[i] == '\r') Send(text_);
-    }
-
-private:
-    const std::string text_;
-};
-
 // The catalogue is read up to its CR; when the CR never comes, a text of kCatalogMin (16)
 // characters or more is still the catalogue, a shorter one is the time-out it ended with.
 TEST_F(VarelExchangeTest, CatalogueWithoutItsCR) {
@@ -804,16 +833,12 @@ TEST_F(VarelExchangeTest, CatalogueWithoutItsCR) {
     };
     for (const Case& c : cases) {
         std::string expected;
-        std::unique_ptr<CannedReply> canned;
         if (c.canned) {
-            canned = std::make_unique<CannedReply>(*c.canned);
-            ASSERT_TRUE(canned->Start()) << c.name;
-            MapSerialPort(kPort, canned->DevicePath());
+            ASSERT_TRUE(Plug(std::make_unique<test::CannedInstrument>(*c.canned, '\r')).Running()) << c.name;
             ASSERT_EQ(varel_init(kPort, 9600, 0, 0), 0) << c.name;
             expected = *c.canned;
         } else {
-            MapSerialPort(kPort, sim_->DevicePath());
-            sim_->ClearRecordings();
+            ASSERT_TRUE(Plug(std::make_unique<VarelSim>()).Running()) << c.name;
             for (int i = 0; i < c.recordings; ++i) {
                 const VarelRecording r = Recording(100 + i, 13, 1.0, 1 + i);
                 ASSERT_EQ(sim_->AddRecording(r), i) << c.name;

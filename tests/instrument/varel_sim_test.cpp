@@ -8,7 +8,7 @@
 
 #include "platform/serial.h"
 #include "sim/varel_sim.h"
-#include "tests/support/program.h"
+#include "tests/support/sim_port.h"
 
 namespace kelta::sim {
 namespace {
@@ -16,24 +16,12 @@ namespace {
 constexpr int kPort = 10;
 const std::string kMicro(1, static_cast<char>(0xB5));
 
-class VarelSimTest : public test::ProgramTest {
+class VarelSimTest : public test::SimPortTest<VarelSim> {
 protected:
+    VarelSimTest() : SimPortTest(kPort) {}
     void SetUp() override {
-        ProgramTest::SetUp();
-        sim_ = std::make_unique<VarelSim>();
-        ASSERT_TRUE(sim_->Start());
-        MapSerialPort(kPort, sim_->DevicePath());
-        ASSERT_EQ(OpenComConfig(kPort, "", 9600, 0, 8, 1, 512, 512), 0);
-        SetComTime(kPort, 2.0);
-    }
-    void TearDown() override {
-        CloseCom(kPort);
-        sim_.reset();
-        ClearSerialPortMap();
-        ProgramTest::TearDown();
-    }
-    void Write(const std::string& bytes) {
-        ASSERT_EQ(ComWrt(kPort, bytes.data(), static_cast<int>(bytes.size())), static_cast<int>(bytes.size()));
+        SimPortTest::SetUp();
+        ASSERT_EQ(Port().Open(9600, 2.0), 0);
     }
     // One reply line (up to CR).
     std::string ReadLine() {
@@ -41,7 +29,6 @@ protected:
         const int n = ComRdTerm(kPort, buffer, 599, '\r');
         return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
     }
-    std::unique_ptr<VarelSim> sim_;
 };
 
 TEST_F(VarelSimTest, LinesArriveInPieces) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "instrument/ostra/ostra_protocol.h"
@@ -16,34 +17,15 @@ const char kMicro = static_cast<char>(0xB5);
 
 // ---- message texts --------------------------------------------------------------------------
 
-TEST(OstraMessages, FixedTextsLengthsAndFunctions) {
-    struct Case {
-        std::string_view message;
-        std::size_t length;
-        int function;  // as the status echoes it outside the current positions
+// The function each message selects, as the status echoes it afterwards (outside the current
+// positions). The messages themselves are checked where the instrument receives them.
+TEST(OstraMessages, FunctionSelectedByEachMessage) {
+    const std::vector<std::pair<std::string_view, int>> cases = {
+        {kMsgDb, 0x18},          {kMsgPower, 0x1A},       {kMsgTemperature, 0x0A}, {kMsgDiode, 0x0D},
+        {kMsgResistance, 0x0E},  {kMsgCapacitance, 0x0F}, {kMsgFrequency, 0x29},   {kMsgTempUnit, 0x39},
+        {kMsgSensor, 0x3D},      {kMsgAutoRange, 0x4A},
     };
-    const std::vector<Case> cases = {
-        {kMsgDb, 4, 0x18},          {kMsgPower, 4, 0x1A},       {kMsgTemperature, 4, 0x0A},
-        {kMsgDiode, 4, 0x0D},       {kMsgResistance, 4, 0x0E},  {kMsgCapacitance, 4, 0x0F},
-        {kMsgFrequency, 4, 0x29},   {kMsgTempUnit, 4, 0x39},    {kMsgSensor, 4, 0x3D},
-        {kMsgAutoRange, 5, 0x4A},
-    };
-    EXPECT_EQ(kStatusRequest, "35\r");
-    EXPECT_EQ(kReadingRequest, "30\r");
-    EXPECT_EQ(kMsgDb, "218\r");
-    EXPECT_EQ(kMsgPower, "21:\r");
-    EXPECT_EQ(kMsgTemperature, "20:\r");
-    EXPECT_EQ(kMsgDiode, "20=\r");
-    EXPECT_EQ(kMsgResistance, "20>\r");
-    EXPECT_EQ(kMsgCapacitance, "20?\r");
-    EXPECT_EQ(kMsgFrequency, "229\r");
-    EXPECT_EQ(kMsgTempUnit, "239\r");
-    EXPECT_EQ(kMsgSensor, "23=\r");
-    EXPECT_EQ(kMsgAutoRange, "24::\r");
-    for (const auto& c : cases) {
-        EXPECT_EQ(c.message.size(), c.length) << c.message;
-        EXPECT_EQ(FunctionOf(c.message), c.function) << c.message;
-    }
+    for (const auto& [message, function] : cases) EXPECT_EQ(FunctionOf(message), function) << message;
 }
 
 TEST(OstraMessages, CouplingDutyPulseAndRange) {
@@ -61,10 +43,6 @@ TEST(OstraMessages, CouplingDutyPulseAndRange) {
         EXPECT_EQ(c.text, c.expected);
         EXPECT_EQ(FunctionOf(c.text), c.function) << c.expected;
     }
-    // The coupling codes of modes 0, 1, 2.
-    EXPECT_EQ(CouplingMessage(kCoupling[0]), "210\r");
-    EXPECT_EQ(CouplingMessage(kCoupling[1]), "214\r");
-    EXPECT_EQ(CouplingMessage(kCoupling[2]), "216\r");
 
     const std::vector<std::pair<int, std::string>> ranges = {
         {-1, "24::\r"}, {0, "24:0\r"}, {1, "24:1\r"}, {5, "24:5\r"}, {9, "24:9\r"}, {12, "24:12\r"}};
@@ -235,13 +213,6 @@ TEST(OstraStatus, AnyBytesDecodeWithoutFault) {
 
 // ---- reading --------------------------------------------------------------------------------
 
-TEST(OstraReading, PrefixMultipliers) {
-    const std::vector<std::pair<char, double>> cases = {{'n', 1e-9}, {'u', 1e-6}, {'m', 1e-3}, {'k', 1e3},
-                                                        {'M', 1e6},  {' ', 1.0},  {'G', 1.0},  {kMicro, 1.0},
-                                                        {'\0', 1.0}};
-    for (const auto& [prefix, multiplier] : cases) EXPECT_DOUBLE_EQ(PrefixMultiplier(prefix), multiplier) << prefix;
-}
-
 TEST(OstraReading, UnitCodeTable) {
     struct Case {
         const char* r7_11;
@@ -293,6 +264,8 @@ TEST(OstraReading, DecodesSignShiftPrefixAndUnit) {
         {" 4.9999kohm ", 0, "+4.9999k", 4999.9, 1e3, 17},
         {" 49.999Mohm ", 0, "+49.999M", 49.999e6, 1e6, 17},
         {" 1.0000GHz  ", 0, "+1.0000G", 1.0, 1, 14},  // no multiplier for other letters
+        {" 1.0000\xB5Hz  ", 0, "+1.0000\xB5", 1.0, 1, 14},   // micro is written "u"
+        {std::string(" 1.0000\0Hz  ", 12), 0, std::string("+1.0000\0", 8), 1.0, 1, 14},
         // R1 blank: one blank, then the sign next to the digits.
         {"- 12.34 dBm ", 0, " -12.34 ", -12.34, 1, 13},
         {"  4.999nF   ", 0, " +4.999n", 4.999e-9, 1e-9, 20},

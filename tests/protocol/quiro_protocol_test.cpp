@@ -2,11 +2,13 @@
 // format, catalogue entries and dates, checked with byte strings.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ctime>
 #include <string>
 #include <vector>
 
 #include "instrument/quiro/quiro_protocol.h"
+#include "tests/support/fixture_file.h"
 
 namespace kelta::quiro {
 namespace {
@@ -184,7 +186,10 @@ TEST(QuiroReading, LiveReadingsDecode) {
     }
 }
 
-TEST(QuiroReading, PrefixLists) {
+// A reading's power of ten shows as the prefix letter that ends its text: live readings know
+// nano to mega, memory records pico to giga; any other power shows a blank. The value keeps
+// its power either way.
+TEST(QuiroReading, EachPowerOfTenShowsItsPrefix) {
     struct P {
         int power;
         char live;
@@ -194,8 +199,14 @@ TEST(QuiroReading, PrefixLists) {
                                   {3, 'k', 'k'},   {6, 'M', 'M'},   {9, ' ', 'G'},       {-15, ' ', ' '}, {12, ' ', ' '},
                                   {1, ' ', ' '},   {-16, ' ', ' '}, {15, ' ', ' '}};
     for (const auto& c : cases) {
-        EXPECT_EQ(LivePrefix(c.power), c.live) << c.power;
-        EXPECT_EQ(RecordPrefix(c.power), c.record) << c.power;
+        const Decoded live = DecodeLive(Word(5, c.power, 0));
+        const Decoded record = DecodeRecord(Word(5, c.power, 0));
+        ASSERT_EQ(live.text.size(), 8u) << c.power;
+        ASSERT_EQ(record.text.size(), 8u) << c.power;
+        EXPECT_EQ(live.text[7], c.live) << c.power;
+        EXPECT_EQ(record.text[7], c.record) << c.power;
+        EXPECT_DOUBLE_EQ(live.value, 5 * std::pow(10.0, c.power)) << c.power;
+        EXPECT_DOUBLE_EQ(record.value, 5 * std::pow(10.0, c.power)) << c.power;
     }
 }
 
@@ -275,9 +286,18 @@ TEST(QuiroCatalog, TypeWordTopByteToTypStoreIndex) {
     for (const auto& c : cases) EXPECT_EQ(TypStoreIndex(c.f, c.c, c.u), c.index) << c.f << " " << c.c << " " << c.u;
 }
 
-TEST(QuiroCatalog, Entries) {
+// The reply to the catalogue read (100 registers from 0x909A), as an instrument sent it:
+// entry e is 40 characters from character 7 + 40e.
+TEST(QuiroCatalog, EntriesOfARecordedReply) {
+    const std::string frame = test::FixtureText("quiro/catalogue_reply.txt");
+    ASSERT_EQ(frame.size(), 411u);
+    const std::string reply = frame.substr(0, frame.size() - 1);   // as read up to the LF
+    EXPECT_EQ(ValidateReply(reply), 410);
+    EXPECT_TRUE(HoldsRegisters(reply, kCatalogRegisters));
+    const auto entry = [&](int e) { return ParseCatalogEntry(reply.substr(7 + 40 * static_cast<std::size_t>(e), 40)); };
+
     // status samples type-word start interval 0c00 0u00
-    const auto voltageAc = ParseCatalogEntry("0000" "09C4" "00040000" "495AB600" "0000000A" "0000" "0000");
+    const auto voltageAc = entry(0);
     ASSERT_TRUE(voltageAc);
     EXPECT_FALSE(voltageAc->empty);
     EXPECT_EQ(voltageAc->points, 2500);
@@ -285,14 +305,23 @@ TEST(QuiroCatalog, Entries) {
     EXPECT_EQ(voltageAc->start, 1230681600u);
     EXPECT_EQ(voltageAc->interval, 10u);
 
-    const auto tempF = ParseCatalogEntry("0000" "0001" "07000000" "00000000" "00000001" "0100" "0100");
+    const auto tempF = entry(1);
     ASSERT_TRUE(tempF);
     EXPECT_EQ(tempF->typeWord, 0x0A000000u);
 
-    const auto currentAcDc = ParseCatalogEntry("0000" "0001" "01000A0C" "00000000" "00000001" "0200" "0000");
+    const auto currentAcDc = entry(2);
     ASSERT_TRUE(currentAcDc);
     EXPECT_EQ(currentAcDc->typeWord, 0x05000A0Cu);
 
+    for (int e = 3; e < kCatalogEntries; ++e) {
+        const auto empty = entry(e);
+        ASSERT_TRUE(empty) << e;
+        EXPECT_TRUE(empty->empty) << e;
+    }
+}
+
+TEST(QuiroCatalog, EntriesOfOtherShapes) {
+    // An empty entry: the status alone decides, whatever follows it.
     const auto empty = ParseCatalogEntry("0001" "ZZZZ" "ZZZZZZZZ" "ZZZZZZZZ" "ZZZZZZZZ" "ZZZZ" "ZZZZ");
     ASSERT_TRUE(empty);
     EXPECT_TRUE(empty->empty);

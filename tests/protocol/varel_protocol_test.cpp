@@ -217,21 +217,6 @@ INSTANTIATE_TEST_SUITE_P(Math, CommandTextTest, ::testing::Values(
     CommandCase{"unit with a quote refused", [] { return MathCommands(1, 0, 0, 1, 0, 1, "V\""); }, kRefusedCase}));
 // clang-format on
 
-TEST(VarelCommands, FixedTexts) {
-    EXPECT_EQ(kIdentifyQuery, "\r*IDN?\r");
-    EXPECT_EQ(kResetCommand, "*RST\r");
-    EXPECT_EQ(kClearStoreCommand, "TRAC:DEL:ALL\r");
-    EXPECT_EQ(kCatalogQuery, "TRAC:CAT?\r");
-    EXPECT_EQ(kMeasureQuery, "MEAS?\r");
-    EXPECT_EQ(kErrorQuery, "SYST:ERR?\r");
-    EXPECT_EQ(kLocalCommand, "SYST:LOC\r");
-    EXPECT_EQ(MeasureMemoryQuery(0), "TRAC:VAL? MEM0\r");
-    EXPECT_EQ(MeasureMemoryQuery(7), "TRAC:VAL? MEM7\r");
-    const std::vector<std::string> names = {"VOLT", "CURR", "FREQ", "RES", "CONT", "DIOD", "CAPA", "TEMP"};
-    for (int f = kVolt; f <= kTemp; ++f)
-        EXPECT_EQ(FunctionCommand(static_cast<Function>(f)), "FUNC \"" + names[static_cast<std::size_t>(f)] + "\"\r");
-}
-
 TEST(VarelNumbers, FixedHasSixDecimalsAndKeepsSmallValues) {
     struct Case {
         double v;
@@ -385,6 +370,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadingReplyTest, ::testing::Values(
     ReadingCase{"text ends at a NUL", std::string(" 1.5000 \0 2.0000 ....................", 38), "", 0, 1.5,
                 " 1.5000 ", false, 0, 0, "", ""}));
 // clang-format on
+
+// The letter after a value scales it (with the instrument layer's multipliers, as the driver
+// reads it): the usual prefixes, the micro sign; any other letter, a blank or nothing counts 1.
+TEST(VarelReading, ThePrefixLetterScalesTheValue) {
+    const std::vector<std::pair<std::string, double>> cases = {
+        {"G", 1e9}, {"M", 1e6},  {"k", 1e3}, {"m", 1e-3}, {kMicroS, 1e-6},          {"n", 1e-9},
+        {"u", 1.0}, {" ", 1.0}, {"K", 1.0}, {"p", 1.0},  {std::string(1, '\0'), 1.0}, {"", 1.0},
+    };
+    for (const auto& [prefix, factor] : cases) {
+        const int letter = prefix.empty() ? -1 : static_cast<unsigned char>(prefix[0]);
+        const Reading r = ParseReading(" 1.0000" + prefix, "", &CoeffMesure);
+        EXPECT_EQ(r.result, 0) << letter;
+        EXPECT_DOUBLE_EQ(r.value1, factor) << letter;
+    }
+}
 
 TEST(VarelReading, LongRepliesAreCutToTheBuffer) {
     // 1000 digits: what is past the 200-byte buffer is not looked at; no crash, a number.

@@ -14,6 +14,7 @@
 #include "platform/serial.h"
 #include "sim/quiro_sim.h"
 #include "sim/sim_registry.h"
+#include "tests/support/sim_port.h"
 
 namespace kelta::sim {
 namespace {
@@ -22,24 +23,12 @@ using quiro::JoinReading;
 
 constexpr int kPort = 9;
 
-class QuiroSimTest : public ::testing::Test {
+class QuiroSimTest : public test::SimPortTest<QuiroSim> {
 protected:
+    QuiroSimTest() : SimPortTest(kPort, {.serial = 0.1}) {}
     void SetUp() override {
-        SetSerialTimeScale(0.1);
-        sim_ = std::make_unique<QuiroSim>();
-        ASSERT_TRUE(sim_->Start());
-        MapSerialPort(kPort, sim_->DevicePath());
-        ASSERT_EQ(OpenComConfig(kPort, "", 9600, 0, 8, 1, 5000, 512), 0);
-        SetComTime(kPort, 1.0);  // 100 ms once scaled
-    }
-    void TearDown() override {
-        CloseCom(kPort);
-        sim_.reset();
-        ClearSerialPortMap();
-        SetSerialTimeScale(1.0);
-    }
-    void Write(const std::string& bytes) {
-        ASSERT_EQ(ComWrt(kPort, bytes.data(), static_cast<int>(bytes.size())), static_cast<int>(bytes.size()));
+        SimPortTest::SetUp();
+        ASSERT_EQ(Port().Open(9600, 1.0), 0);  // 100 ms once scaled
     }
     // The next reply up to its LF (included), "" when nothing came.
     std::string Reply() {
@@ -51,8 +40,6 @@ protected:
     static std::string Frame(const std::string& body) {
         return ":" + body + quiro::Hex4(*quiro::Lrc(body)).substr(2) + "\r\n";
     }
-
-    std::unique_ptr<QuiroSim> sim_;
 };
 
 const std::string kModelRequest = ":010300020001F9\r\n";
@@ -389,7 +376,7 @@ TEST_F(QuiroSimDriverTest, SettersFromAnotherThreadWhileServing) {
 
 TEST_F(QuiroSimTest, UnplugTakesTheDeviceAway) {
     const std::string path = sim_->DevicePath();
-    sim_->Unplug();
+    Port().Unplug();
     EXPECT_FALSE(sim_->Running());
     EXPECT_LT(ComWrt(kPort, kModelRequest.data(), static_cast<int>(kModelRequest.size())), 0);
     EXPECT_EQ(Reply(), "");

@@ -34,8 +34,6 @@ void WriteFile(const std::string& path, const std::string& contents) {
     out << contents;
 }
 
-std::string Fixture(const std::string& name) { return std::string(KELTA_FIXTURES_DIR) + "/" + name; }
-
 void PlatformTest::SetUp() {
     home_ = std::make_unique<TempDir>();
     SetProgramDirectory(home_->path());

@@ -1,12 +1,13 @@
 #pragma once
 // Shared test fixtures of the platform layer: temporary directories, files, the fixture files
-// under tests/fixtures/, and a base fixture with a scripted popup responder.
+// under tests/fixtures/ (fixture_file.h), and a base fixture with a scripted popup responder.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "platform/popups.h"
+#include "tests/support/fixture_file.h"
 
 namespace kelta::test {
 
@@ -24,8 +25,6 @@ private:
 
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& contents);
-// Path of a file under tests/fixtures/.
-std::string Fixture(const std::string& name);
 
 // Base fixture for code that uses the user interface: a temporary program directory
 // (settings are never written anywhere else), read-only resources from the build directory,
