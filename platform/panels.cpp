@@ -136,7 +136,7 @@ QWidget* LoadForm(const std::string& resourceFile, int formId, int& error) {
     }
     const std::string path = resourceFile.find('/') == std::string::npos ? FindResource(resourceFile) : resourceFile;
     if (!g_registeredUir.count(path)) {
-        if (!FileExists(path) || !QResource::registerResource(QPathFromCp(path))) {
+        if (!FileExists(path) || !QResource::registerResource(QFromPath(path))) {
             error = kUiFileNotFound;
             return nullptr;
         }
@@ -211,7 +211,7 @@ int LoadPanel(int parent, const std::string& resourceFile, int panelId) {
     int error = 0;
     QWidget* root = LoadForm(resourceFile, panelId, error);
     if (!root) return error;
-    root->setProperty("kelta_uir", QPathFromCp(resourceFile));
+    root->setProperty("kelta_uir", QByteArray::fromStdString(resourceFile));  // a path: its bytes
     return NewPanelRecord(parent, panelId, root);
 }
 
@@ -219,8 +219,7 @@ int DuplicatePanel(int destParent, int panel, const std::string& title, int top,
     PanelRec* src = Panel(panel);
     if (!src || !src->widget) return kUiBadPanel;
     int error = 0;
-    QWidget* root = LoadForm(Cp1252FromUtf8(src->widget->property("kelta_uir").toString().toStdString()),
-                             src->formId, error);
+    QWidget* root = LoadForm(src->widget->property("kelta_uir").toByteArray().toStdString(), src->formId, error);
     if (!root) return error;
     root->setProperty("kelta_uir", src->widget->property("kelta_uir"));
     const int h = NewPanelRecord(destParent, src->formId, root);

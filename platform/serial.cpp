@@ -136,16 +136,15 @@ std::map<int, std::string> EffectiveMap() {
     return map;
 }
 
-// A device path in the file system's encoding with symbolic links resolved, so that two
-// names of one device compare equal; a path that does not resolve is only normalised.
+// A device path with symbolic links resolved, so that two names of one device compare equal;
+// a path that does not resolve is only normalised.
 std::string Canonical(const std::string& path) {
-    const std::string native = Utf8FromCp1252(path);
-    if (char* real = ::realpath(native.c_str(), nullptr)) {
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
         std::string r(real);
         std::free(real);
         return r;
     }
-    return std::filesystem::path(native).lexically_normal().string();
+    return std::filesystem::path(path).lexically_normal().string();
 }
 
 // k of prefix + k ("/dev/ttyS3" → 3) for k in 0..maxIndex written without leading zeros,
@@ -316,7 +315,7 @@ int OpenComConfig(int port, const std::string& deviceName, long baud, int parity
         ::close(p.fd);
         p = Port{};
     }
-    const std::string native = Utf8FromCp1252(deviceName.empty() ? SerialDevicePath(port) : deviceName);
+    const std::string native = deviceName.empty() ? SerialDevicePath(port) : deviceName;
     struct stat st {};
     if (::stat(native.c_str(), &st) != 0)
         return Result(errno == ENOENT || errno == ENOTDIR ? kSerialInvalidPort : kSerialCannotOpen);

@@ -2,7 +2,8 @@
 // User-interface facade. Handle-based operations over Qt Widgets: panels loaded from the panel
 // resource file kelta.uir, their controls, menu bars, timers, toolbars, the tray icon and the
 // event loop. Texts passed in and out are Windows-1252 bytes; "__x" in menu and button texts
-// marks x as the keyboard mnemonic.
+// marks x as the keyboard mnemonic. Paths (the panel file, images, icons, pictures) are the
+// system's own bytes, as platform/system.h keeps them.
 //
 // Contract of every int-returning operation unless stated otherwise: 0 (or a handle > 0) on
 // success; kUiBadPanel, kUiBadControl, kUiBadAttribute, kUiBadIndex or kUiBadValue on failure.

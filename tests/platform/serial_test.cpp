@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 // Linux's termios2 (the speed as a number) to read back what the port was set to; this
 // header cannot be mixed with <termios.h>, which this file does not need.
@@ -515,6 +516,32 @@ TEST_F(SerialTest, DrainedBytesSurviveAFlushOfTheOutputQueue) {
     EXPECT_EQ(WaitForInQ(kSimPort, 5), 5);
     EXPECT_EQ(DrainOutQ(kSimPort), 0);
     EXPECT_EQ(GetInQLen(kSimPort), 5);
+}
+
+// ---- paths outside Windows-1252 ----------------------------------------------------------
+
+TEST_F(SerialTest, APortFileInADirectoryNamedOutsideWindows1252NamesItsDevice) {
+    // The program directory and a link to the instrument's terminal both carry names that
+    // Windows-1252 cannot hold.
+    const std::string dir = home_.path() + "/łódź-測定";
+    ASSERT_EQ(::mkdir(dir.c_str(), 0700), 0);
+    const std::string link = dir + "/tty-miernik-計器";
+    ASSERT_EQ(::symlink(sim_.DevicePath().c_str(), link.c_str()), 0);
+    test::WriteFile(dir + "/kelta.ports", "7 " + link + "\n");
+    SetProgramDirectory(dir);
+    ClearSerialPortMap();
+    EXPECT_EQ(SerialDevicePath(7), link);
+    EXPECT_EQ(SerialPortOfDevice(link), 7);
+    EXPECT_EQ(SerialPortOfDevice(sim_.DevicePath()), 7);  // the same device under its own name
+    ASSERT_EQ(OpenComConfig(7, "", 9600, 0, 8, 1, 512, 512), 0);
+    ASSERT_EQ(SetComTime(7, 5.0), 0);
+    ASSERT_EQ(ComWrt(7, "PING\r", 5), 5);
+    char buffer[8] = {};
+    EXPECT_EQ(ComRdTerm(7, buffer, 8, 13), 4);
+    EXPECT_STREQ(buffer, "PING");
+    EXPECT_EQ(CloseCom(7), 0);
+    ASSERT_EQ(OpenComConfig(8, link, 9600, 0, 8, 1, 512, 512), 0);  // the device named directly
+    EXPECT_EQ(CloseCom(8), 0);
 }
 
 TEST_F(SerialTest, DrainingAPulledCableFailsWithoutWaiting) {
