@@ -421,6 +421,32 @@ TEST_F(SerialTest, PortFileNamesDevicesAndTheRestAreSerialPortsInOrder) {
         EXPECT_EQ(SerialDevicePath(c.port), c.path) << "port " << c.port;
 }
 
+// kelta.ports is read by the same rules as kelta.conf (platform/keyfile.h).
+TEST_F(SerialTest, PortFileFollowsTheKeyFileRules) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<PathCase> ports;  // "" for a port left to its default
+    } cases[] = {
+        {"equals sign", "4 = /dev/ttyUSB4\n5=/dev/ttyUSB5\n", {{4, "/dev/ttyUSB4"}, {5, "/dev/ttyUSB5"}}},
+        {"hash inside a path", "6 /dev/serial/by-id/usb-FTDI#2-if00 # bench 2\n", {{6, "/dev/serial/by-id/usb-FTDI#2-if00"}}},
+        {"quoted path with blanks", "8 \"/dev/serial/by-id/my bridge\" # quoted\n", {{8, "/dev/serial/by-id/my bridge"}}},
+        {"indented comment", "  # 9 /dev/commented\n9\t/dev/nine\r\n", {{9, "/dev/nine"}}},
+        {"later line wins", "10 /dev/a\n10 = /dev/b\n", {{10, "/dev/b"}}},
+        {"decimal numbers only", "0x0b /dev/hex\n+11 /dev/plus\n011 /dev/zero-led\n",
+         {{11, "/dev/zero-led"}}},
+        {"numbers out of range", "0 /dev/zero\n1001 /dev/far\n99999999999999999999 /dev/huge\n",
+         {{1, "/dev/ttyS0"}, {1000, "/dev/ttyS999"}}},
+        {"a number without a path", "13\n14 = \n15 # nothing\n16 \"\"\n",
+         {{13, "/dev/ttyS12"}, {14, "/dev/ttyS13"}, {15, "/dev/ttyS14"}, {16, "/dev/ttyS15"}}},
+    };
+    for (const auto& c : cases) {
+        test::WriteFile(home_.File("kelta.ports"), c.text);
+        ClearSerialPortMap();
+        for (const auto& p : c.ports) EXPECT_EQ(SerialDevicePath(p.port), p.path) << c.name << ", port " << p.port;
+    }
+}
+
 TEST_F(SerialTest, RunTimeMappingsOverrideTheFileUntilCleared) {
     test::WriteFile(home_.File("kelta.ports"), "1 /dev/ttyUSB7\n");
     EXPECT_EQ(SerialDevicePath(1), "/dev/ttyUSB7");
