@@ -534,4 +534,12 @@ int SimulatePanelResize(int panel, int height, int width) {
     return 0;
 }
 
+int SimulatePanelClose(int panel) {
+    PanelRec* p = Panel(panel);
+    if (!p || !p->widget) return kUiBadPanel;
+    QWidget* frame = PanelFrame(*p);
+    if (frame->isVisible()) frame->close();  // the filter turns the close into EVENT_CLOSE
+    return 0;
+}
+
 }  // namespace kelta::ui

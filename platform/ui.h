@@ -172,6 +172,10 @@ int SimulateListClick(int panel, int control, int row);
 // hears of it as it would (EVENT_PANEL_SIZE once the window's contents have been laid out).
 // kUiBadValue for a size below 1.
 int SimulatePanelResize(int panel, int height, int width);
+// The user closes the panel's window (its title-bar button): the panel's callback gets
+// EVENT_CLOSE and decides what happens; the window stays until the program removes it. A
+// window that is not shown cannot be closed: nothing happens.
+int SimulatePanelClose(int panel);
 // Typing into a text or numeric field: its contents are selected, text (Windows-1252) is typed
 // over them key by key (the field's length limit and validation apply), then Enter commits
 // as Qt does on Enter. kUiBadValue for any other control.
