@@ -160,7 +160,7 @@ constexpr const char* kUsage =
 struct TempHome {
     std::string path;
     ~TempHome() {
-        if (!path.empty()) std::filesystem::remove_all(Utf8FromCp1252(path));
+        if (!path.empty()) std::filesystem::remove_all(path);
     }
 };
 
@@ -192,7 +192,7 @@ int KeltaMain(int argc, char** argv) {
                 std::fprintf(stderr, "kelta: cannot create a directory for the demo\n");
                 return 1;
             }
-            demoHome.path = Cp1252FromUtf8(t);
+            demoHome.path = t;
             SetProgramDirectory(demoHome.path);
         }
         if (!FileExists(JoinPath(GetProjectDir(), "kelta.ini"))) WriteDemoSettings(GetProjectDir());
@@ -213,7 +213,7 @@ int KeltaMain(int argc, char** argv) {
         ui::CallAfter(opt.duration, [&] {
             timedOut = true;
             Stop();
-            if (!opt.screenshot.empty() && ui::SavePanelImage(FenPrinc.main, Cp1252FromUtf8(opt.screenshot)) != 0)
+            if (!opt.screenshot.empty() && ui::SavePanelImage(FenPrinc.main, opt.screenshot) != 0)
                 std::fprintf(stderr, "kelta: cannot write %s\n", opt.screenshot.c_str());
             ui::QuitUserInterface(0);
         });

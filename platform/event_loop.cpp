@@ -1,4 +1,4 @@
-// Application, event loop, callback registry and dispatch, timer controls; without a QApplication every call is a quiet no-op (RunUserInterface gives kUiNoApplication).
+// Application and event loop, number format, callback registry and dispatch, timer controls; without a QApplication the calls do nothing (RunUserInterface gives kUiNoApplication); ResetTimer fails with kUiBadPanel, kUiBadControl or kUiBadValue (not a timer).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>

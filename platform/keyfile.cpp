@@ -14,15 +14,14 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-// The line without its comment: from the first '#' that starts the line or follows a blank,
-// outside double quotes.
-std::string_view WithoutComment(std::string_view line) {
-    bool quoted = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '"') quoted = !quoted;
-        else if (line[i] == '#' && !quoted && (i == 0 || Blank(line[i - 1]))) return line.substr(0, i);
-    }
-    return line;
+// Whether a '#' at i starts a comment: at the start of the line or after a blank or tab.
+bool CommentAt(std::string_view line, std::size_t i) { return line[i] == '#' && (i == 0 || Blank(line[i - 1])); }
+
+// The line up to its comment, from position from on.
+std::string_view UpToComment(std::string_view line, std::size_t from) {
+    for (std::size_t i = from; i < line.size(); ++i)
+        if (CommentAt(line, i)) return line.substr(from, i - from);
+    return line.substr(from);
 }
 
 }  // namespace
@@ -33,17 +32,32 @@ std::vector<KeyEntry> ParseKeyFile(std::string_view text) {
     for (std::size_t pos = 0; pos < text.size();) {
         std::size_t nl = text.find('\n', pos);
         if (nl == std::string_view::npos) nl = text.size();
-        std::string_view line = Trim(WithoutComment(text.substr(pos, nl - pos)));
+        const std::string_view line = text.substr(pos, nl - pos);
         pos = nl + 1;
         ++number;
-        std::size_t k = 0;
-        while (k < line.size() && !Blank(line[k]) && line[k] != '=') ++k;
-        if (k == 0) continue;
-        std::string_view rest = Trim(line.substr(k));
-        if (!rest.empty() && rest.front() == '=') rest = Trim(rest.substr(1));
-        if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') rest = rest.substr(1, rest.size() - 2);
-        else if (rest.empty()) continue;
-        entries.push_back({std::string(line.substr(0, k)), std::string(rest), number});
+        std::size_t i = 0;
+        while (i < line.size() && Blank(line[i])) ++i;
+        if (i == line.size() || CommentAt(line, i)) continue;
+        // The key: the first word, up to '=', a blank or a tab.
+        const std::size_t k = i;
+        while (i < line.size() && !Blank(line[i]) && line[i] != '=') ++i;
+        if (i == k) continue;  // a line that starts with '='
+        const std::string_view key = line.substr(k, i - k);
+        while (i < line.size() && Blank(line[i])) ++i;
+        if (i < line.size() && line[i] == '=') ++i;
+        while (i < line.size() && Blank(line[i])) ++i;
+        // A value in double quotes is taken as it is between them, when only blanks or a
+        // comment follow the closing quote; any other quote is an ordinary character.
+        if (i < line.size() && line[i] == '"') {
+            const std::size_t close = line.find('"', i + 1);
+            if (close != std::string_view::npos && Trim(UpToComment(line, close + 1)).empty()) {
+                entries.push_back({std::string(key), std::string(line.substr(i + 1, close - i - 1)), number});
+                continue;
+            }
+        }
+        const std::string_view value = Trim(UpToComment(line, i));
+        if (value.empty()) continue;
+        entries.push_back({std::string(key), std::string(value), number});
     }
     return entries;
 }

@@ -136,7 +136,7 @@ QWidget* LoadForm(const std::string& resourceFile, int formId, int& error) {
     }
     const std::string path = resourceFile.find('/') == std::string::npos ? FindResource(resourceFile) : resourceFile;
     if (!g_registeredUir.count(path)) {
-        if (!FileExists(path) || !QResource::registerResource(QPathFromCp(path))) {
+        if (!FileExists(path) || !QResource::registerResource(QFromPath(path))) {
             error = kUiFileNotFound;
             return nullptr;
         }
@@ -211,7 +211,7 @@ int LoadPanel(int parent, const std::string& resourceFile, int panelId) {
     int error = 0;
     QWidget* root = LoadForm(resourceFile, panelId, error);
     if (!root) return error;
-    root->setProperty("kelta_uir", QPathFromCp(resourceFile));
+    root->setProperty("kelta_uir", QByteArray::fromStdString(resourceFile));  // a path: its bytes
     return NewPanelRecord(parent, panelId, root);
 }
 
@@ -219,8 +219,7 @@ int DuplicatePanel(int destParent, int panel, const std::string& title, int top,
     PanelRec* src = Panel(panel);
     if (!src || !src->widget) return kUiBadPanel;
     int error = 0;
-    QWidget* root = LoadForm(Cp1252FromUtf8(src->widget->property("kelta_uir").toString().toStdString()),
-                             src->formId, error);
+    QWidget* root = LoadForm(src->widget->property("kelta_uir").toByteArray().toStdString(), src->formId, error);
     if (!root) return error;
     root->setProperty("kelta_uir", src->widget->property("kelta_uir"));
     const int h = NewPanelRecord(destParent, src->formId, root);
@@ -532,6 +531,14 @@ int SimulatePanelResize(int panel, int height, int width) {
     QWidget* frame = PanelFrame(*p);
     frame->resize(QSize(width, height) + (frame->size() - p->widget->size()));
     ProcessSystemEvents();
+    return 0;
+}
+
+int SimulatePanelClose(int panel) {
+    PanelRec* p = Panel(panel);
+    if (!p || !p->widget) return kUiBadPanel;
+    QWidget* frame = PanelFrame(*p);
+    if (frame->isVisible()) frame->close();  // the filter turns the close into EVENT_CLOSE
     return 0;
 }
 

@@ -14,11 +14,11 @@ namespace detail {
 
 QPixmap LoadPicture(const std::string& path) {
     QPixmap pix;
-    if (FileExists(path)) pix.load(QPathFromCp(path));
+    if (FileExists(path)) pix.load(QFromPath(path));
     return pix;
 }
 
-QIcon LoadIcon(const std::string& path) { return QIcon(QPathFromCp(path)); }
+QIcon LoadIcon(const std::string& path) { return QIcon(QFromPath(path)); }
 
 }  // namespace detail
 
@@ -34,7 +34,7 @@ int SavePanelImage(int panel, const std::string& path) {
     QWidget* w = PanelFrame(*p);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     for (auto* plot : w->findChildren<QCustomPlot*>()) plot->replot(QCustomPlot::rpImmediateRefresh);
-    return w->grab().save(QPathFromCp(path), "PNG") ? 0 : kUiBadValue;
+    return w->grab().save(QFromPath(path), "PNG") ? 0 : kUiBadValue;
 }
 
 }  // namespace kelta::ui

@@ -72,14 +72,14 @@ public:
                 return a;
             }
             case PopupKind::FileSelect: {
-                QFileDialog dlg(DialogParent(), QFromCp(r.title), QPathFromCp(r.text),
+                QFileDialog dlg(DialogParent(), QFromCp(r.title), QFromPath(r.text),
                                 Filter(r.typeList, r.fileSpec));
                 dlg.setAcceptMode(QFileDialog::AcceptOpen);
                 dlg.setFileMode(QFileDialog::AnyFile);
                 dlg.setOption(QFileDialog::DontConfirmOverwrite);
                 if (!r.allowMakeDir) dlg.setOption(QFileDialog::ReadOnly);
                 if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) {
-                    a.text = Cp1252FromUtf8(dlg.selectedFiles().front().toStdString());
+                    a.text = PathFromQ(dlg.selectedFiles().front());
                     a.existing = FileExists(a.text);
                 }
                 return a;
@@ -88,8 +88,8 @@ public:
                 QFileDialog::Options opts = QFileDialog::ShowDirsOnly;
                 if (!r.allowMakeDir) opts |= QFileDialog::ReadOnly;
                 const QString d = QFileDialog::getExistingDirectory(DialogParent(), QFromCp(r.title),
-                                                                    QPathFromCp(r.text), opts);
-                a.text = Cp1252FromUtf8(d.toStdString());
+                                                                    QFromPath(r.text), opts);
+                a.text = PathFromQ(d);
                 return a;
             }
             case PopupKind::PanelCommit:
@@ -130,10 +130,12 @@ PopupAnswer ScriptedResponder::Answer(const PopupRequest& request) {
 }
 
 PopupAnswer UnattendedResponder::Answer(const PopupRequest& request) {
-    std::string text = request.text;
+    // Messages are Windows-1252; the default directory of a selection is a path, bytes as they are.
+    const bool path = request.kind == PopupKind::FileSelect || request.kind == PopupKind::DirSelect;
+    std::string text = path ? request.text : Utf8FromCp1252(request.text);
     while (!text.empty() && text.back() == '\n') text.pop_back();
     std::fprintf(stderr, "kelta: %s%s%s\n", Utf8FromCp1252(request.title).c_str(), request.title.empty() ? "" : ": ",
-                 Utf8FromCp1252(text).c_str());
+                 text.c_str());
     PopupAnswer a;
     a.button = request.kind == PopupKind::PanelCommit ? 0 : request.kind == PopupKind::Generic ? request.enterButton : 1;
     return a;

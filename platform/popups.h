@@ -1,7 +1,9 @@
 #pragma once
 // Blocking popups: message, question, prompt, file and directory selection, and the wait for
 // the first action on a popup panel. They all go through one replaceable responder: real Qt
-// dialogs in the program, a scripted queue of answers in tests. Texts are Windows-1252.
+// dialogs in the program, a scripted queue of answers in tests. Texts are Windows-1252; paths
+// (default directories, chosen files and directories) are the system's bytes, passed through
+// unchanged.
 #include <deque>
 #include <memory>
 #include <string>
@@ -15,7 +17,7 @@ enum class PopupKind { Message, Generic, Prompt, FileSelect, DirSelect, PanelCom
 struct PopupRequest {
     PopupKind kind = PopupKind::Message;
     std::string title;
-    std::string text;                  // message text, or the default directory of a selection
+    std::string text;                  // message text, or the default directory (a path) of a selection
     std::vector<std::string> buttons;  // Generic: button texts, 1..3
     int enterButton = 1;               // Generic: button taken by Enter (from 1)
     int escapeButton = 0;              // Generic: button taken by Escape (0 none)
@@ -30,7 +32,7 @@ struct PopupRequest {
 // The user's answer.
 struct PopupAnswer {
     int button = 1;      // Generic: button number from 1; PanelCommit: control id
-    std::string text;    // Prompt: the text; File/DirSelect: the chosen path ("" = cancelled)
+    std::string text;    // Prompt: the text; File/DirSelect: the chosen path, system bytes ("" = cancelled)
     bool existing = false;  // FileSelect: the chosen file exists
 };
 
@@ -90,6 +92,7 @@ int ConfirmPopup(const std::string& title, const std::string& text);
 // Returns 1 and the text typed, or 0 when cancelled.
 int PromptPopup(const std::string& title, const std::string& text, std::string& answer,
                 int maxLength);
+// The selections take and give paths as the system's bytes (the title is Windows-1252 text).
 // Returns VAL_NO_FILE_SELECTED, VAL_EXISTING_FILE_SELECTED or VAL_NEW_FILE_SELECTED.
 int FileSelectPopup(const std::string& defaultDirectory, const std::string& defaultSpec,
                     const std::string& typeList, const std::string& title, bool allowCancel,

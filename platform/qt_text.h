@@ -1,5 +1,7 @@
 #pragma once
-// Windows-1252 <-> QString, for platform code only.
+// Windows-1252 <-> QString, and paths <-> QString, for platform code only.
+#include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <string>
 
@@ -16,7 +18,9 @@ inline QString QFromCp(const std::string& s) {
 
 inline std::string CpFromQ(const QString& s) { return Cp1252FromUtf8(s.toUtf8().toStdString()); }
 
-// File-system path of a Windows-1252 program path.
-inline QString QPathFromCp(const std::string& s) { return QString::fromUtf8(Utf8FromCp1252(s)); }
+// A path (the system's bytes) as Qt names it, and back: only QFile's own conversions, so
+// that every path Qt hands out opens the same file again.
+inline QString QFromPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+inline std::string PathFromQ(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 }  // namespace kelta

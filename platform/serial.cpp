@@ -21,6 +21,7 @@
 #include <optional>
 #include <thread>
 
+#include "platform/keyfile.h"
 #include "platform/system.h"
 #include "platform/text.h"
 
@@ -82,38 +83,14 @@ Port* OpenPort(int port) {
 
 // ---- port map ---------------------------------------------------------------------------
 
-std::string Trim(const std::string& s) {
-    const auto b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return {};
-    const auto e = s.find_last_not_of(" \t\r\n");
-    return s.substr(b, e - b + 1);
-}
-
-// kelta.ports: "n path" per line; blank lines, "#" comments (whole lines, or after a blank)
-// and lines without a port number 1..1000 and a path are ignored; a later line for the same
-// number replaces an earlier one.
+// kelta.ports, read like kelta.conf (platform/keyfile.h): a key that is a decimal port number
+// 1..1000 with a value maps that port to the value's device path; a later line for the same
+// number replaces an earlier one; every other line is ignored.
 std::map<int, std::string> ParsePortFile(const std::string& text) {
     std::map<int, std::string> map;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t nl = text.find('\n', pos);
-        if (nl == std::string::npos) nl = text.size();
-        std::string line = text.substr(pos, nl - pos);
-        pos = nl + 1;
-        for (std::size_t h = line.find('#'); h != std::string::npos; h = line.find('#', h + 1)) {
-            if (h == 0 || line[h - 1] == ' ' || line[h - 1] == '\t') {
-                line.erase(h);
-                break;
-            }
-        }
-        line = Trim(line);
-        std::size_t digits = 0;
-        while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') ++digits;
-        if (digits == 0 || digits > 4 || digits == line.size()) continue;
-        if (line[digits] != ' ' && line[digits] != '\t') continue;
-        const int n = std::atoi(line.substr(0, digits).c_str());
-        const std::string path = Trim(line.substr(digits));
-        if (ValidPort(n) && !path.empty()) map[n] = path;
+    for (const KeyEntry& e : ParseKeyFile(text)) {
+        if (e.key.find_first_not_of("0123456789") != std::string::npos || e.value.empty()) continue;
+        if (const auto n = KeyInteger(e.key, 1, kMaxPortNumber)) map[static_cast<int>(*n)] = e.value;
     }
     return map;
 }
@@ -136,16 +113,15 @@ std::map<int, std::string> EffectiveMap() {
     return map;
 }
 
-// A device path in the file system's encoding with symbolic links resolved, so that two
-// names of one device compare equal; a path that does not resolve is only normalised.
+// A device path with symbolic links resolved, so that two names of one device compare equal;
+// a path that does not resolve is only normalised.
 std::string Canonical(const std::string& path) {
-    const std::string native = Utf8FromCp1252(path);
-    if (char* real = ::realpath(native.c_str(), nullptr)) {
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
         std::string r(real);
         std::free(real);
         return r;
     }
-    return std::filesystem::path(native).lexically_normal().string();
+    return std::filesystem::path(path).lexically_normal().string();
 }
 
 // k of prefix + k ("/dev/ttyS3" → 3) for k in 0..maxIndex written without leading zeros,
@@ -316,7 +292,7 @@ int OpenComConfig(int port, const std::string& deviceName, long baud, int parity
         ::close(p.fd);
         p = Port{};
     }
-    const std::string native = Utf8FromCp1252(deviceName.empty() ? SerialDevicePath(port) : deviceName);
+    const std::string native = deviceName.empty() ? SerialDevicePath(port) : deviceName;
     struct stat st {};
     if (::stat(native.c_str(), &st) != 0)
         return Result(errno == ENOENT || errno == ENOTDIR ? kSerialInvalidPort : kSerialCannotOpen);

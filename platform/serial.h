@@ -1,7 +1,8 @@
 #pragma once
 // Serial ports over POSIX termios, addressed by port number as the instrument drivers know
 // them. Port n is the device named for n in the port map (kelta.ports in the program
-// directory, lines "n path", or a mapping made at run time), else /dev/ttyS{n-1}.
+// directory, lines "n path" read by the rules of platform/keyfile.h, or a mapping made at run
+// time), else /dev/ttyS{n-1}. Device paths are the system's bytes.
 //
 // Every operation records its outcome as the last serial error (ReturnRS232Err): 0 on
 // success, else one of the negative codes below. Reads and writes give up after the port's

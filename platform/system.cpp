@@ -25,11 +25,11 @@ bool g_resourceDirsSet = false;
 double g_delayScale = 1.0;
 int g_beeps = 0;
 
-// Program texts are Windows-1252; the file system speaks UTF-8.
-fs::path Native(const std::string& path) { return fs::path(Utf8FromCp1252(path)); }
-std::string FromNative(const fs::path& p) { return Cp1252FromUtf8(p.string()); }
+// Paths are the system's bytes as they are: std::filesystem takes them unconverted.
+fs::path Native(const std::string& path) { return fs::path(path); }
+std::string FromNative(const fs::path& p) { return p.native(); }
 
-bool Writable(const std::string& dir) { return ::access(Utf8FromCp1252(dir).c_str(), W_OK) == 0; }
+bool Writable(const std::string& dir) { return ::access(dir.c_str(), W_OK) == 0; }
 
 std::string StripSlash(std::string dir) {
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
@@ -49,9 +49,9 @@ std::string GetExecutableDir() { return DirectoryPart(GetExecutablePath()); }
 void InitProgramDirectory(int argc, char** argv) {
     std::string dir;
     for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--home") == 0) dir = Cp1252FromUtf8(argv[i + 1]);
+        if (std::strcmp(argv[i], "--home") == 0) dir = argv[i + 1];
     if (dir.empty()) {
-        if (const char* env = std::getenv("KELTA_HOME"); env && *env) dir = Cp1252FromUtf8(env);
+        if (const char* env = std::getenv("KELTA_HOME"); env && *env) dir = env;
     }
     if (dir.empty()) {
         const std::string exeDir = GetExecutableDir();
@@ -59,7 +59,7 @@ void InitProgramDirectory(int argc, char** argv) {
     }
     if (dir.empty()) {
         const char* home = std::getenv("HOME");
-        dir = Cp1252FromUtf8(home ? home : "/tmp") + "/.local/share/kelta";
+        dir = std::string(home ? home : "/tmp") + "/.local/share/kelta";
     }
     std::error_code ec;
     fs::create_directories(Native(dir), ec);
@@ -100,7 +100,7 @@ std::string FindResource(const std::string& relative) {
 }
 
 std::FILE* OpenFile(const std::string& path, const char* mode) {
-    return std::fopen(Utf8FromCp1252(path).c_str(), mode);
+    return std::fopen(path.c_str(), mode);
 }
 
 bool FileExists(const std::string& path) {
@@ -157,7 +157,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& contents) {
 
 int GetFileDate(const std::string& path, int& month, int& day, int& year) {
     struct stat st {};
-    if (::stat(Utf8FromCp1252(path).c_str(), &st) != 0) return -1;
+    if (::stat(path.c_str(), &st) != 0) return -1;
     std::tm tm{};
     localtime_r(&st.st_mtime, &tm);
     month = tm.tm_mon + 1;
@@ -170,6 +170,8 @@ std::string JoinPath(const std::string& dir, const std::string& name) {
     if (dir.empty()) return name;
     return dir.back() == '/' ? dir + name : dir + "/" + name;
 }
+
+std::string DisplayPath(const std::string& path) { return Cp1252FromUtf8(path); }
 
 std::string DirectoryPart(const std::string& path) {
     const auto pos = path.find_last_of('/');

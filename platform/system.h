@@ -1,6 +1,8 @@
 #pragma once
-// Program directory, resource look-up, file helpers, waits and the beep. Paths are
-// Windows-1252 texts inside the program and converted to the file system's encoding here.
+// Program directory, resource look-up, file helpers, waits and the beep. Paths are the
+// system's own bytes (UTF-8 here) everywhere: from the command line, the environment and the
+// file dialogs to the file calls, never squeezed through Windows-1252 (which holds neither
+// "łódź" nor "測定"). DisplayPath gives the Windows-1252 text that shows one.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -37,6 +39,9 @@ bool WriteFileAtomically(const std::string& path, const std::string& contents);
 // Modification date of a file; returns 0, or -1 when the file does not exist.
 int GetFileDate(const std::string& path, int& month, int& day, int& year);
 std::string JoinPath(const std::string& dir, const std::string& name);
+// Windows-1252 text of a path for showing it (in a message, a menu, a title); characters the
+// code page lacks become '?'. Never for opening the file again.
+std::string DisplayPath(const std::string& path);
 std::string DirectoryPart(const std::string& path);   // everything before the last '/'
 
 // ---- waits and sound ----

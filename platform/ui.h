@@ -2,7 +2,8 @@
 // User-interface facade. Handle-based operations over Qt Widgets: panels loaded from the panel
 // resource file kelta.uir, their controls, menu bars, timers, toolbars, the tray icon and the
 // event loop. Texts passed in and out are Windows-1252 bytes; "__x" in menu and button texts
-// marks x as the keyboard mnemonic.
+// marks x as the keyboard mnemonic. Paths (the panel file, images, icons, pictures) are the
+// system's own bytes, as platform/system.h keeps them.
 //
 // Contract of every int-returning operation unless stated otherwise: 0 (or a handle > 0) on
 // success; kUiBadPanel, kUiBadControl, kUiBadAttribute, kUiBadIndex or kUiBadValue on failure.
@@ -171,6 +172,10 @@ int SimulateListClick(int panel, int control, int row);
 // hears of it as it would (EVENT_PANEL_SIZE once the window's contents have been laid out).
 // kUiBadValue for a size below 1.
 int SimulatePanelResize(int panel, int height, int width);
+// The user closes the panel's window (its title-bar button): the panel's callback gets
+// EVENT_CLOSE and decides what happens; the window stays until the program removes it. A
+// window that is not shown cannot be closed: nothing happens.
+int SimulatePanelClose(int panel);
 // Typing into a text or numeric field: its contents are selected, text (Windows-1252) is typed
 // over them key by key (the field's length limit and validation apply), then Enter commits
 // as Qt does on Enter. kUiBadValue for any other control.

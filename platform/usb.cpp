@@ -31,7 +31,7 @@ public:
             }
             if (const char* serial = sp_get_port_usb_serial(*it)) d.serial = Cp1252FromUtf8(serial);
             if (d.serial.size() > kSerialNumberMax) d.serial.resize(kSerialNumberMax);
-            if (const char* name = sp_get_port_name(*it)) d.path = Cp1252FromUtf8(name);
+            if (const char* name = sp_get_port_name(*it)) d.path = name;  // a path: system bytes
             devices_.push_back(d);
         }
         sp_free_port_list(list);
@@ -43,7 +43,7 @@ public:
         if (index < 0 || index >= static_cast<int>(devices_.size())) return 0;
         const std::string& path = devices_[static_cast<std::size_t>(index)].path;
         if (path.empty()) return 0;
-        const int fd = ::open(Utf8FromCp1252(path).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) return 0;
         ::close(fd);
         return index + 1;

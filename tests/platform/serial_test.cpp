@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 // Linux's termios2 (the speed as a number) to read back what the port was set to; this
 // header cannot be mixed with <termios.h>, which this file does not need.
@@ -420,6 +421,32 @@ TEST_F(SerialTest, PortFileNamesDevicesAndTheRestAreSerialPortsInOrder) {
         EXPECT_EQ(SerialDevicePath(c.port), c.path) << "port " << c.port;
 }
 
+// kelta.ports is read by the same rules as kelta.conf (platform/keyfile.h).
+TEST_F(SerialTest, PortFileFollowsTheKeyFileRules) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<PathCase> ports;  // "" for a port left to its default
+    } cases[] = {
+        {"equals sign", "4 = /dev/ttyUSB4\n5=/dev/ttyUSB5\n", {{4, "/dev/ttyUSB4"}, {5, "/dev/ttyUSB5"}}},
+        {"hash inside a path", "6 /dev/serial/by-id/usb-FTDI#2-if00 # bench 2\n", {{6, "/dev/serial/by-id/usb-FTDI#2-if00"}}},
+        {"quoted path with blanks", "8 \"/dev/serial/by-id/my bridge\" # quoted\n", {{8, "/dev/serial/by-id/my bridge"}}},
+        {"indented comment", "  # 9 /dev/commented\n9\t/dev/nine\r\n", {{9, "/dev/nine"}}},
+        {"later line wins", "10 /dev/a\n10 = /dev/b\n", {{10, "/dev/b"}}},
+        {"decimal numbers only", "0x0b /dev/hex\n+11 /dev/plus\n011 /dev/zero-led\n",
+         {{11, "/dev/zero-led"}}},
+        {"numbers out of range", "0 /dev/zero\n1001 /dev/far\n99999999999999999999 /dev/huge\n",
+         {{1, "/dev/ttyS0"}, {1000, "/dev/ttyS999"}}},
+        {"a number without a path", "13\n14 = \n15 # nothing\n16 \"\"\n",
+         {{13, "/dev/ttyS12"}, {14, "/dev/ttyS13"}, {15, "/dev/ttyS14"}, {16, "/dev/ttyS15"}}},
+    };
+    for (const auto& c : cases) {
+        test::WriteFile(home_.File("kelta.ports"), c.text);
+        ClearSerialPortMap();
+        for (const auto& p : c.ports) EXPECT_EQ(SerialDevicePath(p.port), p.path) << c.name << ", port " << p.port;
+    }
+}
+
 TEST_F(SerialTest, RunTimeMappingsOverrideTheFileUntilCleared) {
     test::WriteFile(home_.File("kelta.ports"), "1 /dev/ttyUSB7\n");
     EXPECT_EQ(SerialDevicePath(1), "/dev/ttyUSB7");
@@ -515,6 +542,32 @@ TEST_F(SerialTest, DrainedBytesSurviveAFlushOfTheOutputQueue) {
     EXPECT_EQ(WaitForInQ(kSimPort, 5), 5);
     EXPECT_EQ(DrainOutQ(kSimPort), 0);
     EXPECT_EQ(GetInQLen(kSimPort), 5);
+}
+
+// ---- paths outside Windows-1252 ----------------------------------------------------------
+
+TEST_F(SerialTest, APortFileInADirectoryNamedOutsideWindows1252NamesItsDevice) {
+    // The program directory and a link to the instrument's terminal both carry names that
+    // Windows-1252 cannot hold.
+    const std::string dir = home_.path() + "/łódź-測定";
+    ASSERT_EQ(::mkdir(dir.c_str(), 0700), 0);
+    const std::string link = dir + "/tty-miernik-計器";
+    ASSERT_EQ(::symlink(sim_.DevicePath().c_str(), link.c_str()), 0);
+    test::WriteFile(dir + "/kelta.ports", "7 " + link + "\n");
+    SetProgramDirectory(dir);
+    ClearSerialPortMap();
+    EXPECT_EQ(SerialDevicePath(7), link);
+    EXPECT_EQ(SerialPortOfDevice(link), 7);
+    EXPECT_EQ(SerialPortOfDevice(sim_.DevicePath()), 7);  // the same device under its own name
+    ASSERT_EQ(OpenComConfig(7, "", 9600, 0, 8, 1, 512, 512), 0);
+    ASSERT_EQ(SetComTime(7, 5.0), 0);
+    ASSERT_EQ(ComWrt(7, "PING\r", 5), 5);
+    char buffer[8] = {};
+    EXPECT_EQ(ComRdTerm(7, buffer, 8, 13), 4);
+    EXPECT_STREQ(buffer, "PING");
+    EXPECT_EQ(CloseCom(7), 0);
+    ASSERT_EQ(OpenComConfig(8, link, 9600, 0, 8, 1, 512, 512), 0);  // the device named directly
+    EXPECT_EQ(CloseCom(8), 0);
 }
 
 TEST_F(SerialTest, DrainingAPulledCableFailsWithoutWaiting) {

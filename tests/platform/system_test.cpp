@@ -53,12 +53,12 @@ TEST_F(SystemTest, AtomicWriteReplacesTheFileAndLeavesNoTemporary) {
     EXPECT_FALSE(WriteFileAtomically(d.File("no/such/dir/file"), "x"));
 }
 
-TEST_F(SystemTest, PathsWithAccentsAreConvertedForTheFileSystem) {
+TEST_F(SystemTest, PathsWithAccentsKeepTheSystemsBytes) {
     TempDir d;
-    const std::string name = d.path() + "/" + "Données.dat"_w;  // Windows-1252 inside the program
+    const std::string name = d.path() + "/Données.dat";  // UTF-8, as the system names files
     ASSERT_TRUE(WriteFileAtomically(name, "1"));
     EXPECT_TRUE(FileExists(name));
-    EXPECT_EQ(test::ReadFile(d.path() + "/Donn\xC3\xA9" "es.dat"), "1");  // UTF-8 on disk
+    EXPECT_EQ(test::ReadFile(d.path() + "/Donn\xC3\xA9" "es.dat"), "1");  // the same bytes on disk
     int m = 0, day = 0, y = 0;
     EXPECT_EQ(GetFileDate(name, m, day, y), 0);
     EXPECT_GE(y, 2024);

@@ -237,6 +237,46 @@ TEST_F(UserActionTest, ButtonsAndSwitchesAreClicked) {
     }
 }
 
+// ---- closing a window -------------------------------------------------------------------------
+
+int g_closes = 0;
+int CloseSpy(int, int event, void*, int, int) {
+    if (event == EVENT_CLOSE) ++g_closes;
+    return 0;
+}
+
+TEST_F(UserActionTest, ClosingAWindowAsksTheProgram) {
+    RegisterCallback("Sortir", CloseSpy);
+    RegisterCallback("Repere_fenetre", CloseSpy);
+    const int main = Load(0, MAIN);
+    const int data = Load(main, DATA);
+    struct Case {
+        const char* name;
+        int panel;
+        bool shown;
+        int closes;
+    } cases[] = {
+        {"main window", main, true, 1},
+        {"child window", data, true, 1},
+        {"hidden child window", data, false, 0},
+    };
+    for (const auto& c : cases) {
+        if (c.shown) {
+            DisplayPanel(main);
+            DisplayPanel(c.panel);
+        } else {
+            HidePanel(c.panel);
+        }
+        g_closes = 0;
+        EXPECT_EQ(SimulatePanelClose(c.panel), 0) << c.name;
+        EXPECT_EQ(g_closes, c.closes) << c.name;
+        EXPECT_EQ(IsPanelVisible(c.panel), c.shown) << c.name << ": the program decides";
+    }
+    EXPECT_EQ(SimulatePanelClose(987654), kUiBadPanel);
+    RegisterCallback("Sortir", static_cast<PanelCallback>(nullptr));
+    RegisterCallback("Repere_fenetre", static_cast<PanelCallback>(nullptr));
+}
+
 // ---- list rows --------------------------------------------------------------------------------
 
 TEST_F(UserActionTest, AClickOnAListRowSelectsAndCommitsIt) {
