@@ -147,7 +147,7 @@ void Charge_config() {
     for (int i = 0; i < kRecentFiles; ++i) {
         const std::string& entry = nom[static_cast<std::size_t>(i)];
         if (menu > 0 && !entry.empty() && entry[0] == '_') {
-            const int item = ui::NewMenuItem(menu, uir::MENU_FILE, entry, uir::MENU_FILE_RECENT_END,
+            const int item = ui::NewMenuItem(menu, uir::MENU_FILE, DisplayPath(entry), uir::MENU_FILE_RECENT_END,
                                              Gestion_fichier, nullptr);
             fichierMenu[static_cast<std::size_t>(i)] = item > 0 ? item : 0;
         }

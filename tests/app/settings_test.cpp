@@ -128,6 +128,26 @@ TEST_F(LoadTest, AGoodFileIsAppliedToRecordsMenusAndWindow) {
     EXPECT_EQ(at(fichierMenu[3]) + 1, at(uir::MENU_FILE_RECENT_END));
 }
 
+// Recent files whose paths the code page cannot hold: the program keeps the path's own bytes
+// (to open it again, and in kelta.ini) and shows it as well as the menu's text allows.
+TEST_F(LoadTest, RecentPathsKeepTheirBytes) {
+    const std::string path = "__1 /data/\xC5\x82\xC3\xB3" "d\xC5\xBA-\xE6\xB8\xAC\xE5\xAE\x9A" "/a.dat";  // łódź-測定
+    std::string text = ReadFile(test::Fixture("settings/known.ini"));
+    text.erase(text.find("***\n") + 4);
+    text += path + "\n\n\n\n\n\n";
+    WriteFile(rep_ini, text);
+    Charge_config();
+    EXPECT_EQ(nom[0], path);
+    ASSERT_GT(fichierMenu[0], 0);
+    EXPECT_EQ(ItemName(fichierMenu[0]), DisplayPath(path));
+    EXPECT_EQ(ItemName(fichierMenu[0]), "__1 /data/?\xF3" "d?-?" "?/a.dat");
+    // Written back in full and by the exit-time update, byte for byte.
+    ASSERT_TRUE(WriteSettingsFile());
+    EXPECT_NE(ReadFile(rep_ini).find("\n" + path + "\n"), std::string::npos);
+    ASSERT_TRUE(Sauvegarde_recents());
+    EXPECT_NE(ReadFile(rep_ini).find("\n" + path + "\n"), std::string::npos);
+}
+
 // A damaged placement must never keep the program from starting: it comes back on the screen
 // at a sane size.
 TEST(SettingsPlacement, PlacementsComeBackOnTheScreen) {

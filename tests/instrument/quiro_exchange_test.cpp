@@ -118,6 +118,26 @@ TEST_F(QuiroExchangeTest, AcceptedCodesComeFromTheSiteSettings) {
     EXPECT_EQ(quiro_init(kPort, 9600, 1, 0), -1);
 }
 
+// The three accepted codes are register values: a first code whose three codes do not all fit
+// 16 bits (or that is no number) is not used, and the built-in codes stay accepted.
+TEST_F(QuiroExchangeTest, AFirstModelCodeBeyondTheRegistersIsIgnored) {
+    struct Case {
+        const char* value;
+        int first;
+    } cases[] = {
+        {"0xFFFD", 0xFFFD},  {"65533", 0xFFFD},         {"0xFFFE", quiro::kDefaultFirstModelCode},
+        {"0x7fffffff", quiro::kDefaultFirstModelCode},  {"-1", quiro::kDefaultFirstModelCode},
+        {"0x1001x", quiro::kDefaultFirstModelCode},     {"99999999999999999999", quiro::kDefaultFirstModelCode},
+    };
+    for (const auto& c : cases) {
+        test::WriteFile(Home() + "/kelta.conf", std::string("quiroModelFirst = ") + c.value + "\n");
+        ReloadSiteSettings();
+        EXPECT_EQ(QuiroFirstModelCode(), c.first) << c.value;
+    }
+    sim_->SetModelCode(quiro::kDefaultFirstModelCode + 2);
+    EXPECT_EQ(quiro_init(kPort, 9600, 1, 0), 0);
+}
+
 // ---- set-up ------------------------------------------------------------------------------
 
 struct SetupCase {

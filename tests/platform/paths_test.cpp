@@ -31,16 +31,16 @@ std::vector<std::string> Listing(const std::string& dir) {
     return names;
 }
 
-class PathsTest : public test::ProgramTest {
+class PathsTest : public test::PlatformTest {
 protected:
     void SetUp() override {
-        ProgramTest::SetUp();
+        PlatformTest::SetUp();
         base_ = Home();
         dir_ = base_ + "/" + kName;
     }
     void TearDown() override {
         unsetenv("KELTA_HOME");
-        ProgramTest::TearDown();
+        PlatformTest::TearDown();
     }
     std::string base_, dir_;
 };
