@@ -13,7 +13,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSpinBox>
-#include <qcustomplot.h>
 #include <cmath>
 
 #include "platform/qt_text.h"
@@ -31,8 +30,8 @@ void BindControl(PanelRec& p, int id, QObject* o) {
     o->setProperty("kelta_panel", p.handle);
     o->setProperty("kelta_id", id);
     const int panel = p.handle;
-    if (auto* g = qobject_cast<QCustomPlot*>(o)) {
-        AttachGraphControl(g, panel, id);
+    if (IsGraphWidget(o)) {
+        AttachGraphControl(static_cast<QWidget*>(o), panel, id);
     } else if (auto* t = dynamic_cast<TimerWidget*>(o)) {
         AttachTimerControl(t, panel, id);
     } else if (auto* b = qobject_cast<QAbstractButton*>(o)) {

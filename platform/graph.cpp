@@ -319,6 +319,14 @@ void KeepRoomForEndLabels(QCustomPlot* plot, const GraphState& s, const QString&
 
 }  // namespace
 
+QWidget* detail::NewGraphWidget(QWidget* parent) { return new QCustomPlot(parent); }
+
+bool detail::IsGraphWidget(QObject* o) { return qobject_cast<QCustomPlot*>(o) != nullptr; }
+
+void detail::ReplotGraphsIn(QWidget* w) {
+    for (auto* plot : w->findChildren<QCustomPlot*>()) plot->replot(QCustomPlot::rpImmediateRefresh);
+}
+
 void detail::AttachGraphControl(QWidget* widget, int panel, int control) {
     auto* plot = qobject_cast<QCustomPlot*>(widget);
     if (!plot) return;

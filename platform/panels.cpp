@@ -8,7 +8,6 @@
 #include <QMouseEvent>
 #include <QResource>
 #include <QUiLoader>
-#include <qcustomplot.h>
 #include <algorithm>
 #include <set>
 
@@ -34,7 +33,7 @@ class FormLoader : public QUiLoader {
 public:
     QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override {
         if (className == QLatin1String("QCustomPlot")) {
-            auto* w = new QCustomPlot(parent);
+            QWidget* w = NewGraphWidget(parent);
             w->setObjectName(name);
             return w;
         }

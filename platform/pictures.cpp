@@ -2,7 +2,6 @@
 #include <QApplication>
 #include <QIcon>
 #include <QPixmap>
-#include <qcustomplot.h>
 
 #include "platform/qt_text.h"
 #include "platform/system.h"
@@ -33,7 +32,7 @@ int SavePanelImage(int panel, const std::string& path) {
     if (!p || !p->widget) return kUiBadPanel;
     QWidget* w = PanelFrame(*p);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    for (auto* plot : w->findChildren<QCustomPlot*>()) plot->replot(QCustomPlot::rpImmediateRefresh);
+    ReplotGraphsIn(w);
     return w->grab().save(QFromPath(path), "PNG") ? 0 : kUiBadValue;
 }
 

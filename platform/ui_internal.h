@@ -129,6 +129,12 @@ void BindControl(PanelRec& p, int id, QObject* o);
 
 // Sets up a graph control (QCustomPlot) of a freshly loaded panel (graph.cpp).
 void AttachGraphControl(QWidget* widget, int panel, int control);
+// The graph widget of a form's graph control (a QCustomPlot), and whether o is one; the rest
+// of the facade knows graphs only through these and graph.cpp.
+QWidget* NewGraphWidget(QWidget* parent);
+bool IsGraphWidget(QObject* o);
+// Draws every graph inside w now (screenshots, printing).
+void ReplotGraphsIn(QWidget* w);
 
 // ---- menu bars and toolbars (menus.cpp) ---------------------------------------------------------
 void BindMenuBar(PanelRec& p);          // the menu bar of a main-window panel, when it has one
