@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "acquisition/records.h"
+#include "acquisition/setup_menu.h"
 #include "display/screen.h"
 #include "instrument/instrument.h"
 #include "lang/messages.h"
@@ -193,9 +194,10 @@ void Run() {
         return;
     }
     if (Acq.configState < 2) {
-        // The instruments must be connected and set up first.
+        // The instruments must be connected and set up first: the dialog of the missing step
+        // opens, and the last dialog of the chain starts the recording (lancement 1).
         lancement = 1;
-        Popup_erreur(27);
+        Gestion_parametre(menu, Acq.configState == 0 ? MENU_SETUP_COMM : MENU_SETUP_MEASURE, nullptr, FenPrinc.main);
         return;
     }
     bool any = false;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "lang/messages.h"
+#include "lang/translations.h"
 #include "app/options.h"
 #include "files/file_menu.h"
 #include "platform/clock.h"
@@ -87,6 +88,14 @@ void Sauvegarde_Ini(std::FILE* f) {
 
 bool WriteSettingsFile() { return WriteFileAtomically(rep_ini, FormatSettings(CollectSettings())); }
 
+int UserLanguage() {
+    static constexpr const char* kCodes[tr::kLanguages] = {"fr", "en", "de", "es", "it"};
+    const std::string code = ui::SystemLanguage();
+    for (int k = 0; k < tr::kLanguages; ++k)
+        if (code == kCodes[k]) return k;
+    return 1;  // English for every other language
+}
+
 void FitPlacement(int& top, int& left, int& height, int& width, const ui::ScreenArea& area) {
     const auto fit = [](int& size, int smallest, int room, int fallback) {
         if (size < smallest || size > room) size = std::min(fallback, room);
@@ -118,10 +127,12 @@ void Charge_config() {
     if (exists && ParseSettings(text, d)) {
         ApplyToRecords(d);
     } else {
+        langue = UserLanguage();  // no language chosen yet: the user's own speaks
         Popup_erreur(0);
         // The user's damaged file is kept beside the new one rather than deleted.
         if (exists) RenameFile(rep_ini, rep_ini + ".bad");
         Valeur_par_defaut();
+        langue = UserLanguage();
         d = CollectSettings();
         d.saveOnExit = 1;
         WriteSettingsFile();
@@ -180,14 +191,17 @@ void Charge_config() {
 
     if (Acq.fastInterval != -1) val = Acq.fastInterval == 0 ? 15000 : 30000 * Acq.fastInterval;
 
-    // First start: the user chooses the language.
+    // First start: the user chooses the language; the one of the user's locale is offered first
+    // and stays when nobody answers.
     if (premInstall == 0) {
+        langue = UserLanguage();
         const int panel = ui::LoadPanel(0, "kelta.uir", uir::LANGUE);
         if (panel > 0) {
             FenPrinc.langue = panel;
-            ui::InstallPopup(panel);
             static constexpr int kButtons[5] = {uir::LANGUE_FR, uir::LANGUE_GB, uir::LANGUE_DE, uir::LANGUE_ES,
                                                 uir::LANGUE_IT};
+            ui::InstallPopup(panel);
+            ui::SetActiveCtrl(panel, kButtons[langue]);
             const int chosen = ui::GetPopupCommit(panel);
             for (int k = 0; k < 5; ++k)
                 if (chosen == kButtons[k]) langue = k;

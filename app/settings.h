@@ -14,6 +14,10 @@ inline constexpr int kZoomedTop = 30, kZoomedLeft = 10, kZoomedHeight = 600, kZo
 // The smallest main window a placement may give.
 inline constexpr int kMinMainHeight = 200, kMinMainWidth = 300;
 
+// The language (langue) of the user's locale when it is one of the five, else English: the
+// program speaks it until a language is chosen.
+int UserLanguage();
+
 // Brings a main-window placement read from the file onto the screens' area: a size outside
 // [the smallest main window, the area] becomes the default size (cut to the area), and the
 // window is moved so that it lies wholly within the area.

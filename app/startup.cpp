@@ -9,6 +9,7 @@
 
 #include "acquisition/records.h"
 #include "acquisition/sampling.h"
+#include "acquisition/setup_menu.h"
 #include "app/demo.h"
 #include "app/options.h"
 #include "app/settings.h"
@@ -65,6 +66,7 @@ void RegisterCallbacks() {
     ui::RegisterCallback("Repere_fenetre", Repere_fenetre);
     ui::RegisterCallback("ScrollBarCallback", ScrollBarCallback);
     ui::RegisterCallback("Cadence", Cadence);
+    RegisterSetupCallbacks();
 }
 
 int StartUp() {

@@ -308,6 +308,31 @@ const Item effacerDonnees = {
 const Item texte = {"texte"_w, "text"_w, "Text"_w, "texto"_w, "testo"_w, "", "", ""};
 const Item jour = {"j"_w, "d"_w, "t"_w, "j"_w, "g"_w, "", "", ""};
 
+// ---- Texts of the program's own (beyond the numbered messages) ------------------------------
+// A value typed into a dialog that is no number: the channel's name (or nothing), the text.
+const Item nonNombre = {
+    "%s« %s » n'est pas un nombre."_w, "%s\"%s\" is not a number."_w, "%s„%s“ ist keine Zahl."_w,
+    "%s«%s» no es un número."_w, "%s\"%s\" non è un numero."_w, "", "", ""};
+// Beside a port number: the device it names and whether it can be opened.
+const Item portPret = {
+    "%s : disponible"_w, "%s: available"_w, "%s: verfügbar"_w, "%s: disponible"_w, "%s: disponibile"_w,
+    "", "", ""};
+const Item portAbsent = {
+    "%s : absent"_w, "%s: no such device"_w, "%s: nicht vorhanden"_w, "%s: no existe"_w, "%s: assente"_w,
+    "", "", ""};
+const Item portRefus = {
+    "%s : accès refusé ; ajoutez l'utilisateur au groupe %s"_w,
+    "%s: no permission; add this user to the group %s"_w,
+    "%s: kein Zugriff; den Benutzer zur Gruppe %s hinzufügen"_w,
+    "%s: sin permiso; añada el usuario al grupo %s"_w,
+    "%s: nessun permesso; aggiungere l'utente al gruppo %s"_w, "", "", ""};
+const Item portNonSerie = {
+    "%s : pas un port série"_w, "%s: not a serial port"_w, "%s: keine serielle Schnittstelle"_w,
+    "%s: no es un puerto serie"_w, "%s: non è una porta seriale"_w, "", "", ""};
+const Item portUsb = {
+    "trouvé par l'USB"_w, "found on the USB bridges"_w, "über USB gesucht"_w, "buscado por USB"_w,
+    "cercato via USB"_w, "", "", ""};
+
 // ---- Message popup titles: the word for "Error" ---------------------------------------------
 const Item titre_erreur = {"Erreur"_w, "Error"_w, "Fehler"_w, "Error"_w, "Errore"_w, "", "", ""};
 

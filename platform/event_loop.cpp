@@ -179,6 +179,19 @@ void UseCNumberFormat() {
     QLocale::setDefault(QLocale::c());
 }
 
+namespace {
+std::string g_languageOverride;
+}  // namespace
+
+std::string SystemLanguage() {
+    if (!g_languageOverride.empty()) return g_languageOverride;
+    const QLocale system = QLocale::system();
+    if (system.language() == QLocale::C || system.language() == QLocale::AnyLanguage) return {};
+    return system.name().section('_', 0, 0).toStdString();
+}
+
+void OverrideSystemLanguage(const std::string& code) { g_languageOverride = code; }
+
 bool HaveApplication() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
 
 int RunUserInterface() { return HaveApplication() ? QApplication::exec() : kUiNoApplication; }

@@ -49,6 +49,9 @@ struct Port {
     // queue is empty, and a flush must not reach past it. (On a pseudo-terminal TCOFLUSH
     // drops what the other end has been sent but not yet taken in.)
     bool drained = false;
+    // The line hung up (the cable was pulled): every later operation fails at once, as the
+    // kernel may take a moment to fail them itself.
+    bool hungUp = false;
 };
 
 std::array<Port, kMaxPortNumber + 1> g_ports;  // indexed by port number; entry 0 unused
@@ -272,9 +275,11 @@ int ReadSome(int fd, char* buffer, int count, Clock::time_point deadline) {
 // Makes sure the port has bytes ahead: > 0 when it has, 0 at the deadline, or an error.
 int FillAhead(Port& p, Clock::time_point deadline) {
     if (!p.ahead.empty()) return static_cast<int>(p.ahead.size());
+    if (p.hungUp) return kSerialIoError;
     char chunk[1024];
     const int n = ReadSome(p.fd, chunk, sizeof chunk, deadline);
     if (n > 0) p.ahead.assign(chunk, static_cast<std::size_t>(n));
+    if (n == kSerialIoError) p.hungUp = true;
     return n;
 }
 
@@ -399,6 +404,7 @@ int ComWrt(int port, const char* bytes, int count) {
     Port* p = OpenPort(port);
     if (!p) return ReturnRS232Err();
     if (count < 0 || (count > 0 && !bytes)) return Result(kSerialInvalidParameter);
+    if (p->hungUp) return Result(kSerialIoError);
     if (count > 0) p->drained = false;
     const auto deadline = Deadline(*p);
     int done = 0;
@@ -409,9 +415,15 @@ int ComWrt(int port, const char* bytes, int count) {
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return Result(kSerialIoError);
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            p->hungUp = true;
+            return Result(kSerialIoError);
+        }
         const int w = WaitFor(p->fd, POLLOUT, deadline);
-        if (w < 0) return Result(w);
+        if (w < 0) {
+            p->hungUp = true;
+            return Result(w);
+        }
         if (w == 0) {
             g_lastError = kSerialTimeout;
             return done;
@@ -487,7 +499,7 @@ int GetInQLen(int port) {
     Port* p = OpenPort(port);
     if (!p) return ReturnRS232Err();
     int n = 0;
-    if (::ioctl(p->fd, FIONREAD, &n) != 0) return Result(kSerialIoError);
+    if (p->hungUp || ::ioctl(p->fd, FIONREAD, &n) != 0) return Result(kSerialIoError);
     return Result(n + static_cast<int>(p->ahead.size()));
 }
 

@@ -95,6 +95,10 @@ void InitUserInterface(int& argc, char** argv);
 // library's number format (printf, scanf, strtod) and Qt's default locale go back to C; the
 // rest of the user's locale (characters, dates) stays.
 void UseCNumberFormat();
+// The language of the user's locale as its two-letter code ("de"), "" when the locale names
+// none (C, POSIX). Tests set the answer with OverrideSystemLanguage ("" back to the locale's).
+std::string SystemLanguage();
+void OverrideSystemLanguage(const std::string& code);
 bool HaveApplication();
 void SetApplicationIcon(const std::string& iconPath);  // icon of every window
 int RunUserInterface();                // returns the value given to QuitUserInterface

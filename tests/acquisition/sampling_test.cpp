@@ -284,9 +284,8 @@ TEST_F(SamplingTest, RunNeedsAConfigurationAndConfirmsDiscardingPoints) {
     Acq.configState = 1;
     kelta::Run();
     EXPECT_EQ(Acq.running, 0);
-    EXPECT_EQ(lancement, 1);
-    ASSERT_EQ(responder_->log().size(), 1u);
-    EXPECT_EQ(responder_->log()[0].text, "Impossible to do this command\n");
+    EXPECT_EQ(lancement, 1);  // the set-up dialogs carry the Run out when they are done
+    EXPECT_TRUE(responder_->log().empty());
 
     Acq.configState = 2;
     StartRecording();

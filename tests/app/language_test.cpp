@@ -134,11 +134,9 @@ TEST_F(LanguageTest, EachButtonIssuesTheCommandItNames) {
         EXPECT_TRUE(FileExists(it.imagePath)) << it.imagePath;
         EXPECT_TRUE(pictures.insert(std::filesystem::path(it.imagePath).filename().string()).second) << it.imagePath;
     }
-    // Pressing a button runs its command: Run without a set-up says so (message 27), Stop then
-    // finds nothing to stop.
+    // Pressing a button runs its command: Run without a set-up asks for the set-up first and
+    // remembers to start afterwards.
     ASSERT_EQ(ui::SimulateToolbarItem(gToolbar, 3), 0);
-    ASSERT_EQ(responder_->log().size(), 1u);
-    EXPECT_EQ(responder_->log()[0].text, "Impossible to do this command\n");
     EXPECT_EQ(lancement, 1);
 }
 

@@ -6,6 +6,7 @@
 
 #include "acquisition/records.h"
 #include "app/options.h"
+#include "lang/translations.h"
 #include "platform/screen.h"
 #include "platform/system.h"
 #include "platform/ui.h"
@@ -49,11 +50,12 @@ protected:
 };
 
 TEST_F(LoadTest, FirstStartShowsMessageZeroAsksForTheLanguageAndWritesTheFile) {
+    ui::OverrideSystemLanguage("fr");       // a French user
     responder_->PushButton(1);              // message 0
     responder_->PushButton(uir::LANGUE_ES); // the language question
     Charge_config();
     ASSERT_EQ(responder_->log().size(), 2u);
-    EXPECT_EQ(responder_->log()[0].text, "Fichier KELTA.INI introuvable\n");  // French before the settings
+    EXPECT_EQ(responder_->log()[0].text, "Fichier KELTA.INI introuvable\n");  // the user's language
     EXPECT_EQ(responder_->log()[1].kind, ui::PopupKind::PanelCommit);
     EXPECT_EQ(langue, 3);
     EXPECT_EQ(premInstall, 1);
@@ -68,6 +70,38 @@ TEST_F(LoadTest, FirstStartShowsMessageZeroAsksForTheLanguageAndWritesTheFile) {
     EXPECT_EQ(d.langue, 3);
     EXPECT_EQ(d.workDir, Home());
     EXPECT_FALSE(FileExists(rep_ini + ".bad"));
+}
+
+// Until a language is chosen the program speaks the user's: the language of the locale when it
+// is one of the five, else English; the question offers it first and keeps it when unanswered.
+TEST_F(LoadTest, TheFirstStartSpeaksTheLanguageOfTheUsersLocale) {
+    struct Case {
+        const char* locale;
+        int langue;
+        const char* message;
+    } cases[] = {
+        {"de", 2, "Setup file KELTA.INI nicht gefunden\n"}, {"it", 4, nullptr}, {"es", 3, nullptr},
+        {"en", 1, "File KELTA.INI not found\n"},        {"ja", 1, "File KELTA.INI not found\n"}, {"", 1, nullptr},
+    };
+    for (const auto& c : cases) {
+        ui::OverrideSystemLanguage(c.locale);
+        DeleteFile(rep_ini);
+        responder_->Clear();
+        responder_->PushButton(1);  // message 0
+        responder_->PushButton(0);  // nobody answers the language question
+        Charge_config();
+        ASSERT_EQ(responder_->log().size(), 2u) << c.locale;
+        if (c.message) {
+            EXPECT_EQ(responder_->log()[0].text, c.message) << c.locale;
+        }
+        EXPECT_EQ(responder_->log()[0].text, std::string(tr::Erreur(0)) + "\n") << c.locale;
+        EXPECT_EQ(langue, c.langue) << c.locale;
+        EXPECT_EQ(Checked(uir::MENU_LANGUAGE_FR + c.langue), 1) << c.locale;
+        SettingsData d;
+        ASSERT_TRUE(ParseSettings(ReadFile(rep_ini), d));
+        EXPECT_EQ(d.langue, c.langue) << c.locale;
+        ui::SetMenuBarAttribute(menu, uir::MENU_LANGUAGE_FR + c.langue, ui::ATTR_CHECKED, 0);
+    }
 }
 
 TEST_F(LoadTest, DamagedFileIsKeptAsBadAndReplacedByDefaults) {

@@ -52,11 +52,12 @@ TEST_F(StartupTest, WithoutThePanelFileOnlyTheFatalMessageIsShown) {
 }
 
 TEST_F(StartupTest, FirstStartComesUpInTheChosenLanguage) {
+    ui::OverrideSystemLanguage("fr");
     responder_->PushButton(1);
     responder_->PushButton(uir::LANGUE_DE);
     ASSERT_EQ(StartUp(), 0);
     ASSERT_EQ(responder_->log().size(), 2u);
-    EXPECT_EQ(responder_->log()[0].title, "Erreur n\xB0 -100");  // French until the settings are read
+    EXPECT_EQ(responder_->log()[0].title, "Erreur n\xB0 -100");  // the user's language until one is chosen
     EXPECT_EQ(responder_->log()[1].kind, ui::PopupKind::PanelCommit);
     EXPECT_EQ(langue, 2);
     EXPECT_EQ(titrePanel, "KELTA version 2.4");

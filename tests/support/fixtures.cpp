@@ -40,12 +40,14 @@ void PlatformTest::SetUp() {
     SetResourceDirs({KELTA_BUILD_DIR});
     ResetClock();
     ResetBeepCount();
+    ui::OverrideSystemLanguage("en");  // whatever the machine's locale
     responder_ = std::make_shared<ui::ScriptedResponder>();
     previous_ = ui::SetResponder(responder_);
 }
 
 void PlatformTest::TearDown() {
     ui::ProcessSystemEvents();
+    ui::OverrideSystemLanguage("");
     ResetClock();
     ui::SetResponder(previous_);
     SetResourceDirs({});

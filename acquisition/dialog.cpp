@@ -1,0 +1,92 @@
+#include "acquisition/dialog.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include "acquisition/records.h"
+#include "lang/language.h"
+#include "lang/translations.h"
+#include "platform/popups.h"
+#include "platform/ui.h"
+
+namespace kelta {
+namespace {
+
+constexpr const char* kUir = "kelta.uir";
+
+// The open dialogs and their labelling, relabelled by every language change.
+std::vector<std::pair<int*, void (*)()>> g_open;
+
+void RelabelOpenDialogs() {
+    for (const auto& [handle, label] : g_open)
+        if (*handle > 0 && label) label();
+}
+
+}  // namespace
+
+double ZeroTiny(double value) { return std::fabs(value) < 1e-12 ? 0.0 : value; }
+
+int LoadDialog(int panelId, int& handle, void (*label)()) {
+    CloseDialog(handle);
+    const int panel = ui::LoadPanel(FenPrinc.main, kUir, panelId);
+    if (panel <= 0) return 0;
+    handle = panel;
+    SetLanguageListener("dialogs", RelabelOpenDialogs);
+    g_open.emplace_back(&handle, label);
+    if (label) label();
+    return panel;
+}
+
+void ShowDialog(int handle) {
+    if (handle > 0) ui::InstallPopup(handle);
+}
+
+void CloseDialog(int& handle) {
+    if (handle <= 0) return;
+    for (auto it = g_open.begin(); it != g_open.end();)
+        it = it->first == &handle ? g_open.erase(it) : it + 1;
+    ui::RemovePopup(handle);
+    ui::DiscardPanel(handle);
+    handle = 0;
+}
+
+bool ParseNumberText(const std::string& text, double& value) {
+    std::string t;
+    for (char c : text)
+        if (c != ' ' && c != '\t') t += c;
+    // A decimal comma where a point is meant, as many users type it.
+    if (t.find('.') == std::string::npos)
+        if (const auto comma = t.find(','); comma != std::string::npos && t.find(',', comma + 1) == std::string::npos)
+            t[comma] = '.';
+    if (!t.empty() && t[0] == '+') t.erase(0, 1);
+    if (t.empty()) return false;
+    double v = 0.0;
+    const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(v)) return false;
+    value = ZeroTiny(v);
+    return true;
+}
+
+bool ReadNumberField(int panel, int control, int ch, double& value) {
+    std::string text;
+    ui::GetCtrlVal(panel, control, text);
+    if (ParseNumberText(text, value)) return true;
+    char who[64] = "";
+    if (ch >= 0 && ch < kChannels) std::snprintf(who, sizeof who, "%s %i : ", tr::T(tr::canal), ch + 1);
+    char message[400];
+    std::snprintf(message, sizeof message, tr::T(tr::nonNombre), who, text.substr(0, 60).c_str());
+    ui::MessagePopup(tr::T(tr::attention), message);
+    ui::SetActiveCtrl(panel, control);
+    return false;
+}
+
+void ShowNumberField(int panel, int control, double value) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value);  // the shortest text that reads back
+    ui::SetCtrlVal(panel, control, std::string(buf, r.ptr));
+}
+
+}  // namespace kelta

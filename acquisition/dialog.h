@@ -1,0 +1,32 @@
+#pragma once
+// What the dialogs of the Setup menu do alike. A dialog is loaded from kelta.uir as a child of
+// the main window, labelled in the current language (and labelled again when the language
+// changes while it is open), shown as the modal popup, and closed by OK, Quit or its close
+// box, which removes the popup and discards the panel.
+#include <string>
+
+namespace kelta {
+
+// Loads the form of panelId into handle and labels it with label (which reads handle); the
+// label runs again at every language change until CloseDialog. Returns the panel handle (> 0),
+// or 0 when the form cannot be loaded (nothing is shown then).
+int LoadDialog(int panelId, int& handle, void (*label)());
+// Shows a loaded dialog as the modal popup.
+void ShowDialog(int handle);
+// Removes the dialog's popup, discards its panel and sets handle to 0. Nothing when 0.
+void CloseDialog(int& handle);
+
+// A real number as typed into a dialog: optional blanks and sign, digits with a decimal point
+// (a decimal comma is taken too), an optional exponent. Its magnitude below 1e-12 gives 0.0.
+// False for an empty text, letters, or a number beyond a double.
+bool ParseNumberText(const std::string& text, double& value);
+// The number in text field control of panel. When it is none, shows which text is wrong,
+// naming channel ch (0..3; -1 names no channel), and returns false: the caller keeps its dialog
+// open and applies nothing.
+bool ReadNumberField(int panel, int control, int ch, double& value);
+// Shows value in a text field with the digits that read back the same value.
+void ShowNumberField(int panel, int control, double value);
+// Values whose magnitude is below 1e-12 are stored as 0.0.
+double ZeroTiny(double value);
+
+}  // namespace kelta

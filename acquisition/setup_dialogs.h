@@ -1,0 +1,23 @@
+#pragma once
+// The dialogs that set the channels up: communication (family and port of each channel),
+// measurement (type, range, mode, reference resistance) and entry factor, with their chaining
+// into Run and Import MEM.
+
+namespace kelta {
+
+// Setup-menu commands: fill and show each dialog.
+void OpenCommunication();
+void OpenMeasurement();
+void OpenFactor();
+
+int Config_communication(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+int Config_mesure(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+int Config_facteur(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+
+void Traduc_communication();
+void Traduc_typedemesure();
+void Traduc_sonde();
+
+void RegisterSetupDialogCallbacks();
+
+}  // namespace kelta
