@@ -53,6 +53,21 @@ void CloseDialog(int& handle) {
     handle = 0;
 }
 
+int Fermeture_dialogue(int panel, int event, void*, int, int) {
+    if (event != ui::EVENT_CLOSE) return 0;
+    for (const auto& entry : g_open)
+        if (*entry.first == panel) {
+            CloseDialog(*entry.first);
+            return 1;
+        }
+    // A dialog panel that is not listed (loaded elsewhere) still goes away.
+    ui::RemovePopup(panel);
+    ui::DiscardPanel(panel);
+    return 1;
+}
+
+void RegisterDialogCallbacks() { ui::RegisterCallback("Fermeture_dialogue", Fermeture_dialogue); }
+
 bool ParseNumberText(const std::string& text, double& value) {
     std::string t;
     for (char c : text)

@@ -29,4 +29,9 @@ void ShowNumberField(int panel, int control, double value);
 // Values whose magnitude is below 1e-12 are stored as 0.0.
 double ZeroTiny(double value);
 
+// Panel callback of every dialog form ("Fermeture_dialogue" on the form's top widget): the
+// close box closes the dialog and changes nothing, as Quit does. Registered at start-up.
+int Fermeture_dialogue(int panel, int event, void* callbackData, int eventData1, int eventData2);
+void RegisterDialogCallbacks();
+
 }  // namespace kelta

@@ -1,7 +1,9 @@
 #include "acquisition/setup_menu.h"
 
+#include "acquisition/dialog.h"
 #include "acquisition/records.h"
 #include "acquisition/recording_dialogs.h"
+#include "acquisition/sampling.h"
 #include "acquisition/setup_dialogs.h"
 #include "acquisition/trigger.h"
 #include "display/time_axis.h"
@@ -13,6 +15,8 @@ namespace kelta {
 namespace {
 
 using namespace uir;
+
+std::function<void(int)> g_fileCommand;
 
 // Absolute (0) or relative (1) time in the data list and on the time axes.
 void SetTimeMode(int relative) {
@@ -64,8 +68,18 @@ void Gestion_parametre(int menuBar, int menuItem, void* callbackData, int panel)
     }
 }
 
+void SetFileCommand(std::function<void(int menuItem)> command) { g_fileCommand = std::move(command); }
+
+void FileCommand(int menuItem) {
+    if (g_fileCommand)
+        g_fileCommand(menuItem);
+    else if (menuItem == MENU_FILE_RUN)
+        Run();
+}
+
 void RegisterSetupCallbacks() {
     ui::RegisterCallback("Gestion_parametre", Gestion_parametre);
+    RegisterDialogCallbacks();
     RegisterSetupDialogCallbacks();
     RegisterTriggerCallbacks();
     RegisterRecordingDialogCallbacks();

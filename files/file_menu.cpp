@@ -2,6 +2,7 @@
 
 #include "acquisition/records.h"
 #include "acquisition/sampling.h"
+#include "acquisition/setup_menu.h"
 #include "display/screen.h"
 #include "files/memory_import.h"
 #include "files/toolbar.h"
@@ -21,6 +22,7 @@ void InstallFileHooks() {
     SetRecordingLockHook(Ctrl_toolbar);
     SetLanguageListener("toolbar", BuildToolbar);
     InstallImportScreen();
+    SetFileCommand([](int item) { Gestion_fichier(menu, item, nullptr, FenPrinc.main); });
 }
 
 void Gestion_fichier(int menuBar, int menuItem, void* callbackData, int panel) {

@@ -4,8 +4,15 @@
 // constants below; the tables let the loader bind a constant to the widget of that name.
 // A test loads every panel and checks that each constant has its widget.
 
+#include "resources/uir_recording.h"
+#include "resources/uir_setup.h"
+#include "resources/uir_trigger.h"
+
 // Panels: constant, form file (without .ui).
-#define KELTA_UIR_PANELS(X) \
+#define KELTA_UIR_PANELS(X)            \
+    KELTA_UIR_SETUP_PANELS(X)          \
+    KELTA_UIR_TRIGGER_PANELS(X)        \
+    KELTA_UIR_RECORDING_PANELS(X)      \
     X(SPLASH, "splash")     \
     X(MAIN, "main")         \
     X(LANGUE, "langue")     \
@@ -127,7 +134,10 @@
     KELTA_UIR_LCD(X)          \
     KELTA_UIR_PROGRESS(X)     \
     KELTA_UIR_GRAPH(X)        \
-    KELTA_UIR_MENUS(X)
+    KELTA_UIR_MENUS(X)        \
+    KELTA_UIR_SETUP_CONTROLS(X) \
+    KELTA_UIR_TRIGGER_CONTROLS(X) \
+    KELTA_UIR_RECORDING_CONTROLS(X)
 
 namespace kelta::uir {
 

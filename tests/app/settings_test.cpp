@@ -81,7 +81,7 @@ TEST_F(LoadTest, TheFirstStartSpeaksTheLanguageOfTheUsersLocale) {
         const char* message;
     } cases[] = {
         {"de", 2, "Setup file KELTA.INI nicht gefunden\n"}, {"it", 4, nullptr}, {"es", 3, nullptr},
-        {"en", 1, "File KELTA.INI not found\n"},        {"ja", 1, "File KELTA.INI not found\n"}, {"", 1, nullptr},
+        {"en", 1, "File KELTA.INI not found\n"},        {"ja", 1, "File KELTA.INI not found\n"}, {"C", 1, nullptr},
     };
     for (const auto& c : cases) {
         ui::OverrideSystemLanguage(c.locale);
