@@ -17,25 +17,31 @@ namespace {
 
 constexpr const char* kUir = "kelta.uir";
 
-// The open dialogs and their labelling, relabelled by every language change.
-std::vector<std::pair<int*, void (*)()>> g_open;
+// The open dialogs, their labelling (run again at every language change) and what their
+// close box gives up.
+struct OpenDialog {
+    int* handle;
+    void (*label)();
+    void (*onQuit)();
+};
+std::vector<OpenDialog> g_open;
 
 void RelabelOpenDialogs() {
-    for (const auto& [handle, label] : g_open)
-        if (*handle > 0 && label) label();
+    for (const OpenDialog& d : g_open)
+        if (*d.handle > 0 && d.label) d.label();
 }
 
 }  // namespace
 
 double ZeroTiny(double value) { return std::fabs(value) < 1e-12 ? 0.0 : value; }
 
-int LoadDialog(int panelId, int& handle, void (*label)()) {
+int LoadDialog(int panelId, int& handle, void (*label)(), void (*onQuit)()) {
     CloseDialog(handle);
     const int panel = ui::LoadPanel(FenPrinc.main, kUir, panelId);
     if (panel <= 0) return 0;
     handle = panel;
     SetLanguageListener("dialogs", RelabelOpenDialogs);
-    g_open.emplace_back(&handle, label);
+    g_open.push_back({&handle, label, onQuit});
     if (label) label();
     return panel;
 }
@@ -47,7 +53,7 @@ void ShowDialog(int handle) {
 void CloseDialog(int& handle) {
     if (handle <= 0) return;
     for (auto it = g_open.begin(); it != g_open.end();)
-        it = it->first == &handle ? g_open.erase(it) : it + 1;
+        it = it->handle == &handle ? g_open.erase(it) : it + 1;
     ui::RemovePopup(handle);
     ui::DiscardPanel(handle);
     handle = 0;
@@ -55,9 +61,11 @@ void CloseDialog(int& handle) {
 
 int Fermeture_dialogue(int panel, int event, void*, int, int) {
     if (event != ui::EVENT_CLOSE) return 0;
-    for (const auto& entry : g_open)
-        if (*entry.first == panel) {
-            CloseDialog(*entry.first);
+    for (const OpenDialog& d : g_open)
+        if (*d.handle == panel) {
+            int* handle = d.handle;
+            if (d.onQuit) d.onQuit();
+            CloseDialog(*handle);
             return 1;
         }
     // A dialog panel that is not listed (loaded elsewhere) still goes away.

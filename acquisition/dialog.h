@@ -8,9 +8,10 @@
 namespace kelta {
 
 // Loads the form of panelId into handle and labels it with label (which reads handle); the
-// label runs again at every language change until CloseDialog. Returns the panel handle (> 0),
-// or 0 when the form cannot be loaded (nothing is shown then).
-int LoadDialog(int panelId, int& handle, void (*label)());
+// label runs again at every language change until CloseDialog. onQuit, when given, runs when
+// the close box closes the dialog (a dialog's Quit button calls it itself). Returns the panel
+// handle (> 0), or 0 when the form cannot be loaded (nothing is shown then).
+int LoadDialog(int panelId, int& handle, void (*label)(), void (*onQuit)() = nullptr);
 // Shows a loaded dialog as the modal popup.
 void ShowDialog(int handle);
 // Removes the dialog's popup, discards its panel and sets handle to 0. Nothing when 0.

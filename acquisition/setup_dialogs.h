@@ -20,4 +20,9 @@ void Traduc_sonde();
 
 void RegisterSetupDialogCallbacks();
 
+// The open dialogs' panels, 0 when closed.
+int CommunicationPanel();
+int MeasurementPanel();
+int FactorPanel();
+
 }  // namespace kelta

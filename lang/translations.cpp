@@ -321,11 +321,19 @@ const Item portAbsent = {
     "%s : absent"_w, "%s: no such device"_w, "%s: nicht vorhanden"_w, "%s: no existe"_w, "%s: assente"_w,
     "", "", ""};
 const Item portRefus = {
-    "%s : accès refusé ; ajoutez l'utilisateur au groupe %s"_w,
-    "%s: no permission; add this user to the group %s"_w,
-    "%s: kein Zugriff; den Benutzer zur Gruppe %s hinzufügen"_w,
-    "%s: sin permiso; añada el usuario al grupo %s"_w,
-    "%s: nessun permesso; aggiungere l'utente al gruppo %s"_w, "", "", ""};
+    "%s : accès refusé ; ajoutez l'utilisateur au groupe %s, puis reconnectez-vous"_w,
+    "%s: no permission; add this user to the group %s, then log in again"_w,
+    "%s: kein Zugriff; den Benutzer zur Gruppe %s hinzufügen und neu anmelden"_w,
+    "%s: sin permiso; añada el usuario al grupo %s y vuelva a iniciar la sesión"_w,
+    "%s: nessun permesso; aggiungere l'utente al gruppo %s e rientrare nella sessione"_w, "", "", ""};
+const Item portInterdit = {
+    "%s : accès refusé à cet utilisateur"_w, "%s: no permission for this user"_w,
+    "%s: kein Zugriff für diesen Benutzer"_w, "%s: sin permiso para este usuario"_w,
+    "%s: nessun permesso per questo utente"_w, "", "", ""};
+const Item portOccupe = {
+    "%s : utilisé par un autre programme"_w, "%s: in use by another program"_w,
+    "%s: von einem anderen Programm belegt"_w, "%s: en uso por otro programa"_w,
+    "%s: in uso da un altro programma"_w, "", "", ""};
 const Item portNonSerie = {
     "%s : pas un port série"_w, "%s: not a serial port"_w, "%s: keine serielle Schnittstelle"_w,
     "%s: no es un puerto serie"_w, "%s: non è una porta seriale"_w, "", "", ""};

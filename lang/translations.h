@@ -42,7 +42,7 @@ extern const Item confir1, confir2, annuler, renommer, commande, titre_feuille, 
     messag_pret, messag_fin, attention, effacerDonnees, texte, jour;
 extern const Item titre_erreur;  // the word for "Error" in message titles
 // The program's own texts: a typed value that is no number; the state of a port's device.
-extern const Item nonNombre, portPret, portAbsent, portRefus, portNonSerie, portUsb;
+extern const Item nonNombre, portPret, portAbsent, portRefus, portInterdit, portOccupe, portNonSerie, portUsb;
 
 // ---- multi-entry items ----------------------------------------------------------------------
 extern const std::array<const char*, 12> cmdOui;   // per language (No, Yes), then 2 empty slots

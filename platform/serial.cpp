@@ -1,6 +1,7 @@
 #include "platform/serial.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -527,6 +528,30 @@ std::string SerialDevicePath(int port) {
     const auto& file = FileMap();
     if (const auto it = file.find(port); it != file.end()) return it->second;
     return "/dev/ttyS" + std::to_string(port - 1);
+}
+
+SerialPortStatus DescribeSerialPort(int port) {
+    SerialPortStatus status;
+    status.device = SerialDevicePath(port);
+    if (status.device.empty()) return status;
+    struct stat st {};
+    if (::stat(status.device.c_str(), &st) != 0) {
+        status.state = errno == EACCES ? SerialPortStatus::NoPermission : SerialPortStatus::Missing;
+        return status;
+    }
+    if (!S_ISCHR(st.st_mode)) {
+        status.state = SerialPortStatus::NotSerial;
+        return status;
+    }
+    if (::access(status.device.c_str(), R_OK | W_OK) != 0) {
+        status.state = SerialPortStatus::NoPermission;
+        // Membership of the owning group fixes it when that group may read and write.
+        if ((st.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP))
+            if (const struct group* g = ::getgrgid(st.st_gid)) status.group = g->gr_name;
+        return status;
+    }
+    status.state = SerialPortStatus::Available;
+    return status;
 }
 
 int SerialPortOfDevice(const std::string& devicePath) {

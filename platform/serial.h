@@ -68,6 +68,15 @@ int SerialPortOfDevice(const std::string& devicePath);
 // 101+k for /dev/ttyUSB{k} and 201+k for /dev/ttyACM{k}, mapped for the rest of the run;
 // -1 for any other unmapped device.
 int SerialPortForUsbDevice(const std::string& devicePath);
+// What a port number means on this machine, without opening the device (opening raises the
+// modem lines, which some instruments take as a reset).
+struct SerialPortStatus {
+    enum State { Available, Missing, NoPermission, NotSerial, InvalidNumber };
+    State state = InvalidNumber;
+    std::string device;  // the device path the number maps to ("" for an invalid number)
+    std::string group;   // NoPermission: the group owning the device, when it has read-write access
+};
+SerialPortStatus DescribeSerialPort(int port);
 // Maps port n to a device for the rest of the run (demo, tests, discovered USB bridges).
 void MapSerialPort(int port, const std::string& devicePath);
 void ClearSerialPortMap();           // forget run-time mappings and reread kelta.ports
