@@ -141,6 +141,40 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenCase{"NoSpeed", 9, Device::Simulator, kSerialInvalidParameter, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// What a port number means is told without opening the device.
+TEST_F(SerialTest, DescribesTheDeviceOfAPortNumber) {
+    MapSerialPort(2, home_.File("absent"));
+    MapSerialPort(3, home_.path());
+    MapSerialPort(4, "/dev/null");
+    struct Case {
+        int port;
+        SerialPortStatus::State state;
+        std::string device;
+    } cases[] = {
+        {kSimPort, SerialPortStatus::Available, sim_.DevicePath()},
+        {2, SerialPortStatus::Missing, home_.File("absent")},
+        {3, SerialPortStatus::NotSerial, home_.path()},
+        {4, SerialPortStatus::Available, "/dev/null"},
+        {0, SerialPortStatus::InvalidNumber, ""},
+        {kMaxPortNumber + 1, SerialPortStatus::InvalidNumber, ""},
+    };
+    MapSerialPort(kSimPort, sim_.DevicePath());
+    for (const Case& c : cases) {
+        const SerialPortStatus s = DescribeSerialPort(c.port);
+        EXPECT_EQ(s.state, c.state) << c.port;
+        EXPECT_EQ(s.device, c.device) << c.port;
+    }
+    // A terminal only its group may use: the group is named as the remedy.
+    if (geteuid() == 0) GTEST_SKIP() << "the superuser may open any device";
+    struct stat st {};
+    ASSERT_EQ(stat(sim_.DevicePath().c_str(), &st), 0);
+    ASSERT_EQ(chmod(sim_.DevicePath().c_str(), 0060), 0);
+    const SerialPortStatus s = DescribeSerialPort(kSimPort);
+    chmod(sim_.DevicePath().c_str(), st.st_mode & 07777);
+    EXPECT_EQ(s.state, SerialPortStatus::NoPermission);
+    EXPECT_FALSE(s.group.empty());
+}
+
 TEST_F(SerialTest, ADeviceServesOnePortNumberAtATime) {
     ASSERT_EQ(OpenSim(), 0);
     MapSerialPort(6, sim_.DevicePath());
