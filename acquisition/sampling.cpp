@@ -220,8 +220,10 @@ int Cadence(int panel, int control, int event, void*, int, int) {
 
 void Run() {
     if (Acq.running == 1) {
-        // Manual interval: each Run during the recording takes one reading.
-        if (Acq.interval == -1 && Acq.trigState == 0) Cadence(FenPrinc.main, MAIN_TIMER, ui::EVENT_TIMER_TICK, nullptr, 0, 0);
+        // Manual interval: each Run during the recording takes one reading, once no trigger is
+        // awaited (a fired relative delay is armed again, but its first point is stored).
+        const bool waiting = Acq.trigState != 0 && Acq.nbPoints == 0;
+        if (Acq.interval == -1 && !waiting) Cadence(FenPrinc.main, MAIN_TIMER, ui::EVENT_TIMER_TICK, nullptr, 0, 0);
         return;
     }
     if (Acq.configState < 2) {

@@ -466,7 +466,7 @@ int Trigger(int, int, int event, void*, int, int) {
         if (Acq.nbPoints >= Acq.capacity) Stop();
     }
 
-    // 9.
+    // 9. Ticks that read every channel: a slope needs two of them.
     ++cmpt_trig;
     return 0;
 }

@@ -485,6 +485,27 @@ TEST_F(TriggerTest, StopArmsTheSameTriggerForTheNextRun) {
     EXPECT_EQ(Acq.trigState, 0);
 }
 
+TEST_F(TriggerTest, ManualReadingsFollowAFiredDelay) {
+    Acq.interval = -1;
+    Acq.trigState = 2;
+    Acq.trigDelay = 1.0;
+    mem_hrel = 1;
+    kelta::Run();
+    EXPECT_EQ(TimerOn(MAIN_TRIGGER_TIMER), 1);
+    HoldTimers();
+    kelta::Run();  // while the delay runs, Run takes no reading
+    EXPECT_EQ(Acq.nbPoints, 0);
+    Tick();
+    Tick();
+    ASSERT_EQ(Acq.nbPoints, 1);
+    EXPECT_EQ(Acq.trigState, 2);
+    EXPECT_EQ(TimerOn(MAIN_TIMER), 0);  // Manual: no reading timer
+    AdvanceClock(5);
+    kelta::Run();
+    EXPECT_EQ(Acq.nbPoints, 2);
+    EXPECT_EQ(ptx[1], 1);
+}
+
 // What the settings loader leaves for a channel condition kept in kelta.ini: the state 1 and
 // the channel's condition, nothing from the dialog.
 TEST_F(TriggerTest, APendingTriggerFromTheSettingsStartsTheRecordingWhenItHolds) {
