@@ -22,6 +22,9 @@ using namespace uir;
 
 std::function<void(const std::string&)> g_rowListener;
 std::function<void(int)> g_lockHook;
+// The trigger state that Run armed: the trigger tick clears it when it fires, and Stop puts it
+// back so that the next Run waits for the same condition again.
+int g_armedTrigState = 0;
 
 // Menu items that must wait for the end of a recording: they start, load or reconfigure.
 constexpr int kLockedItems[] = {MENU_FILE_NEW,      MENU_FILE_OPEN,      MENU_FILE_SAVE,       MENU_FILE_IMPORT,
@@ -84,6 +87,58 @@ void SetRecordingLockHook(std::function<void(int lock)> hook) { g_lockHook = std
 
 void InstallRecordingHooks() { SetInstrumentLostHook(Stop); }
 
+void SendReadingRequests() {
+    for (int ch = 0; ch < kChannels; ++ch) Request_DMM(ch);
+}
+
+int ReadChannel(int ch, std::string& text) {
+    const int r = Meas_DMM(ch, text);
+    if (r != 0) Popup_erreur(r + 100 * ch + 100);
+    return r;
+}
+
+void LabelFromRecordingStart() {
+    for (const ChannelRecord& m : Mesure)
+        if (m.window != -1) RefreshTimeLabels(m.window);
+    for (int k = 1; k < kDerived; ++k)
+        if (XY[static_cast<std::size_t>(k)].window != 0) RefreshTimeLabels(XY[static_cast<std::size_t>(k)].window);
+}
+
+void StorePoint(int n, const std::string& row) {
+    // Store the tick; redraw each channel curve from all its points.
+    ptx[n] = pas_x;
+    for (int ch = 0; ch < kChannels; ++ch) {
+        const ChannelRecord& m = Mesure[static_cast<std::size_t>(ch)];
+        if (m.port == 0 || m.window == -1 || !point[static_cast<std::size_t>(ch)]) continue;
+        RedrawChannelCurve(ch, n + 1);
+        KeepNewestVisible(m.window);
+        SoundAlarm(Info[static_cast<std::size_t>(m.window)], point[static_cast<std::size_t>(ch)][n]);
+    }
+
+    // The row, selected so that the list follows the newest reading.
+    AppendDataRow(n, row, true);
+    if (g_rowListener) g_rowListener(row);
+
+    // Derived curves, with the alarms of their windows.
+    const auto derived = RedrawDerivedCurves(n);
+    for (int i = 1; i < kDerived; ++i)
+        if (!std::isnan(derived[static_cast<std::size_t>(i)]))
+            SoundAlarm(Info[static_cast<std::size_t>(XY[static_cast<std::size_t>(i)].window)], derived[static_cast<std::size_t>(i)]);
+}
+
+void StartReadingTimers() {
+    if (Acq.fastInterval != -1) {
+        SetTimerPeriod(MAIN_FAST_TIMER, Seconds(Acq.fastInterval));
+        EnableTimer(MAIN_FAST_TIMER, 1);
+        if (FenPrinc.main > 0) ui::ResetTimer(FenPrinc.main, MAIN_FAST_TIMER);
+    }
+    if (Acq.interval != -1) {
+        SetTimerPeriod(MAIN_TIMER, Seconds(Acq.interval));
+        EnableTimer(MAIN_TIMER, 1);
+        if (FenPrinc.main > 0) ui::ResetTimer(FenPrinc.main, MAIN_TIMER);
+    }
+}
+
 void Ctrl_menu(int dim) {
     if (menu <= 0) return;
     for (int m : {MENU_FILE, MENU_SETUP, MENU_EDIT, MENU_OPTIONS, MENU_DISPLAY, MENU_WINDOW, MENU_HELP})
@@ -116,10 +171,7 @@ int Cadence(int panel, int control, int event, void*, int, int) {
     if (Acq.nbPoints == 0) {
         GetSystemDate(Acq.startMonth, Acq.startDay, Acq.startYear);
         Acq.startSecond = now;
-        for (const ChannelRecord& m : Mesure)
-            if (m.window != -1) RefreshTimeLabels(m.window);
-        for (int k = 1; k < kDerived; ++k)
-            if (XY[static_cast<std::size_t>(k)].window != 0) RefreshTimeLabels(XY[static_cast<std::size_t>(k)].window);
+        LabelFromRecordingStart();
     }
     // The duration limit counts past midnight in both time modes.
     int elapsed = now - Acq.startSecond;
@@ -131,18 +183,14 @@ int Cadence(int panel, int control, int event, void*, int, int) {
     std::string row = RowHead(n + 1, hh, mm, ss);
 
     // 6. Every request goes out before the first reading is taken.
-    for (int ch = 0; ch < kChannels; ++ch) Request_DMM(ch);
+    SendReadingRequests();
 
     // 7. Readings, filter, row, LCD.
     for (int ch = 0; ch < kChannels; ++ch) {
         const ChannelRecord& m = Mesure[static_cast<std::size_t>(ch)];
         if (m.port == 0) continue;
         std::string text;
-        const int r = Meas_DMM(ch, text);
-        if (r != 0) {
-            Popup_erreur(r + 100 * ch + 100);
-            return 0;
-        }
+        if (ReadChannel(ch, text) != 0) return 0;
         const double v = point[static_cast<std::size_t>(ch)] ? point[static_cast<std::size_t>(ch)][n] : 0.0;
         if (Acq.filterActive == 1 && m.filterKind != 0 && Rejected(m, v)) return 0;
         row += text;
@@ -160,25 +208,8 @@ int Cadence(int panel, int control, int event, void*, int, int) {
         }
     }
 
-    // 9-10. Store the tick; redraw each channel curve from all its points.
-    ptx[n] = pas_x;
-    for (int ch = 0; ch < kChannels; ++ch) {
-        const ChannelRecord& m = Mesure[static_cast<std::size_t>(ch)];
-        if (m.port == 0 || m.window == -1 || !point[static_cast<std::size_t>(ch)]) continue;
-        RedrawChannelCurve(ch, n + 1);
-        KeepNewestVisible(m.window);
-        SoundAlarm(Info[static_cast<std::size_t>(m.window)], point[static_cast<std::size_t>(ch)][n]);
-    }
-
-    // 11. The row, selected so that the list follows the newest reading.
-    AppendDataRow(n, row, true);
-    if (g_rowListener) g_rowListener(row);
-
-    // 12. Derived curves, with the alarms of their windows.
-    const auto derived = RedrawDerivedCurves(n);
-    for (int i = 1; i < kDerived; ++i)
-        if (!std::isnan(derived[static_cast<std::size_t>(i)]))
-            SoundAlarm(Info[static_cast<std::size_t>(XY[static_cast<std::size_t>(i)].window)], derived[static_cast<std::size_t>(i)]);
+    // 9-12. The point: its tick, the curves and alarms, the row, the derived curves.
+    StorePoint(n, row);
 
     // 13-14. Advance, end of the recording.
     ++Acq.nbPoints;
@@ -189,8 +220,10 @@ int Cadence(int panel, int control, int event, void*, int, int) {
 
 void Run() {
     if (Acq.running == 1) {
-        // Manual interval: each Run during the recording takes one reading.
-        if (Acq.interval == -1 && Acq.trigState == 0) Cadence(FenPrinc.main, MAIN_TIMER, ui::EVENT_TIMER_TICK, nullptr, 0, 0);
+        // Manual interval: each Run during the recording takes one reading, once no trigger is
+        // awaited (a fired relative delay is armed again, but its first point is stored).
+        const bool waiting = Acq.trigState != 0 && Acq.nbPoints == 0;
+        if (Acq.interval == -1 && !waiting) Cadence(FenPrinc.main, MAIN_TIMER, ui::EVENT_TIMER_TICK, nullptr, 0, 0);
         return;
     }
     if (Acq.configState < 2) {
@@ -220,21 +253,16 @@ void Run() {
     Acq.running = 1;
     LockForRecording(1);
 
+    g_armedTrigState = Acq.trigState;
     if (Acq.trigState != 0) {
+        // Only the trigger tick runs until its condition holds; its period is the step by
+        // which it counts a relative delay down.
         SetTimerPeriod(MAIN_TRIGGER_TIMER, Acq.interval == 0 || Acq.fastInterval == 0 ? 0.5 : 1.0);
         EnableTimer(MAIN_TRIGGER_TIMER, 1);
         return;
     }
-    if (Acq.fastInterval != -1) {
-        SetTimerPeriod(MAIN_FAST_TIMER, Seconds(Acq.fastInterval));
-        EnableTimer(MAIN_FAST_TIMER, 1);
-    }
-    if (Acq.interval == -1) {
-        Cadence(FenPrinc.main, MAIN_TIMER, ui::EVENT_TIMER_TICK, nullptr, 0, 0);  // the first reading now
-    } else {
-        SetTimerPeriod(MAIN_TIMER, Seconds(Acq.interval));
-        EnableTimer(MAIN_TIMER, 1);
-    }
+    StartReadingTimers();
+    if (Acq.interval == -1) Cadence(FenPrinc.main, MAIN_TIMER, ui::EVENT_TIMER_TICK, nullptr, 0, 0);  // the first reading now
 }
 
 void Stop() {
@@ -243,6 +271,8 @@ void Stop() {
     LockForRecording(0);
     Acq.running = 0;
     Acq.trigDelay = mem_hrel;
+    if (g_armedTrigState != 0) Acq.trigState = g_armedTrigState;
+    g_armedTrigState = 0;
     EnableTimer(MAIN_TIMER, 0);
     EnableTimer(MAIN_TRIGGER_TIMER, 0);
     EnableTimer(MAIN_FAST_TIMER, 0);

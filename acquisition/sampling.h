@@ -15,6 +15,24 @@ void Stop();
 // Dims (1) or enables (0) the seven menus; enabling makes the current window active again.
 void Ctrl_menu(int dim);
 
+// What a reading tick and the trigger tick do alike.
+// Sends the reading request of every connected channel whose family reads the reply of a
+// request sent ahead; all of them go out before the first reading of a tick.
+void SendReadingRequests();
+// Reads channel ch into point[ch][Acq.nbPoints] and its reading text. On an error shows the
+// channel's message (code + 100 x ch + 100) and returns the code; else 0.
+int ReadChannel(int ch, std::string& text);
+// Labels the time axis of every window that shows a channel or a derived curve from the
+// recording's start (Acq.startSecond).
+void LabelFromRecordingStart();
+// Keeps the readings at index n as point n: its tick position ptx[n] = pas_x, every channel
+// curve redrawn with its window's alarm, the data-list row appended and selected, the derived
+// curves. Advancing Acq.nbPoints and pas_x is left to the caller.
+void StorePoint(int n, const std::string& row);
+// Starts the reading timer (not in Manual) and the high-speed timer (when it is on) with their
+// periods, their first tick one full period from now.
+void StartReadingTimers();
+
 // Every data-list row as it is stored goes to this function too (the headless demo prints
 // them); nullptr to stop.
 void SetRowListener(std::function<void(const std::string&)> listener);

@@ -1,6 +1,479 @@
-// Placeholder until the dialogs land.
 #include "acquisition/trigger.h"
+
+#include <array>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include "acquisition/dialog.h"
+#include "acquisition/records.h"
+#include "acquisition/sampling.h"
+#include "display/screen.h"
+#include "lang/messages.h"
+#include "lang/translations.h"
+#include "platform/clock.h"
+#include "platform/ui.h"
+#include "resources/uir.h"
+
 namespace kelta {
-void OpenTrigger() {}
-void RegisterTriggerCallbacks() {}
+namespace {
+
+using namespace uir;
+
+constexpr int kNoneKind = 0;
+constexpr int kRelativeKind = 7;  // relative delay: not a channel condition
+constexpr int kAbsoluteKind = 8;  // absolute date and time: not a channel condition
+constexpr int kMalformedTime = 25;
+
+int g_panel = 0;  // the trigger dialog while it is open
+
+constexpr int kValueFields[] = {DECLENCH_UPPER, DECLENCH_LOWER, DECLENCH_SLOPE, DECLENCH_RELTIME, DECLENCH_ABSTIME};
+
+// printf into a string of any length (a %f of a huge value is long).
+std::string Format(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int n = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    std::string out(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
+    if (n > 0) std::vsnprintf(out.data(), out.size() + 1, format, again);
+    va_end(again);
+    return out;
+}
+
+// The summary line of channel ch as the dialog opens, from its record: "CH1" followed by
+// " : None", " : Higher threshold = 2.000000", " : 1.000000 < Outside window > 5.000000",
+// " : 1.000000 > Inside window < 5.000000"; nothing follows for kinds 7 and 8.
+std::string OpeningSummary(int ch) {
+    const ChannelRecord& m = Mesure[static_cast<std::size_t>(ch)];
+    std::string line = Format("CH%i", ch + 1);
+    const char* name = tr::NivDec(m.trigKind);
+    switch (m.trigKind) {
+        case 0: line += Format(" : %s", name); break;
+        case 1:
+        case 2:
+        case 3:
+        case 4: line += Format(" : %s = %f", name, m.trigV1); break;
+        case 5: line += Format(" : %f < %s > %f", m.trigV2, name, m.trigV1); break;
+        case 6: line += Format(" : %f > %s < %f", m.trigV2, name, m.trigV1); break;
+        default: break;
+    }
+    return line;
+}
+
+// The channel chosen in the channel list (its row and channel index), or -1 when none.
+int ChosenChannel(int& row) {
+    row = -1;
+    int ch = -1;
+    ui::GetCtrlIndex(g_panel, DECLENCH_CHANNEL, row);
+    if (row >= 0 && ui::GetValueFromIndex(g_panel, DECLENCH_CHANNEL, row, ch) == 0 && ch >= 0 && ch < kChannels)
+        return ch;
+    row = -1;
+    return -1;
+}
+
+int ChosenKind() {
+    int kind = kNoneKind;
+    if (ui::GetCtrlVal(g_panel, DECLENCH_KIND, kind) != 0) kind = kNoneKind;
+    return kind;
+}
+
+// Shows the values of Trig[ch] in the fields its kind uses.
+void ShowValues(int ch) {
+    const ConditionRecord& t = Trig[static_cast<std::size_t>(ch)];
+    switch (t.kind) {
+        case 1: ShowNumberField(g_panel, DECLENCH_UPPER, t.value1); break;
+        case 2: ShowNumberField(g_panel, DECLENCH_LOWER, t.value1); break;
+        case 3:
+        case 4: ShowNumberField(g_panel, DECLENCH_SLOPE, t.value1); break;
+        case 5:
+        case 6:
+            ShowNumberField(g_panel, DECLENCH_UPPER, t.value1);
+            ShowNumberField(g_panel, DECLENCH_LOWER, t.value2);
+            break;
+        default: break;
+    }
+}
+
+// Selects kind in the condition ring; a kind the ring does not hold selects "None".
+void SelectKind(int kind) {
+    if (ui::SetCtrlVal(g_panel, DECLENCH_KIND, kind) != 0) ui::SetCtrlIndex(g_panel, DECLENCH_KIND, 0);
+}
+
+void Enable(int control, bool on) { ui::SetCtrlAttribute(g_panel, control, ui::ATTR_DIMMED, on ? 0 : 1); }
+
+// Today's date and time of day as "MM-DD-YYYY HH:MM:SS", day first unless the language is
+// English.
+std::string NowText() {
+    int month = 1, day = 1, year = 2000, hh = 0, mm = 0, ss = 0;
+    GetSystemDate(month, day, year);
+    GetSystemTime(hh, mm, ss);
+    if (langue != 1) std::swap(month, day);
+    return Format("%02d-%02d-%04d %02d:%02d:%02d", month, day, year, hh, mm, ss);
+}
+
+// The condition ring changed, or a value field was edited (edited: that field, which keeps the
+// focus). Stores the kind for the chosen channel, enables the fields the kind uses, reads its
+// values and renews the channel's summary line. A field that holds no number has its message
+// shown and changes nothing; returns false then.
+bool ConditionChanged(int edited) {
+    int row = -1;
+    const int ch = ChosenChannel(row);
+    const int kind = ChosenKind();
+    // The delay and the date are not channel conditions: the channel's own one stays.
+    if (ch >= 0 && kind != kRelativeKind && kind != kAbsoluteKind) Trig[static_cast<std::size_t>(ch)].kind = kind;
+    for (int f : kValueFields) Enable(f, false);
+    Enable(DECLENCH_CHANNEL, true);
+    Enable(DECLENCH_SUMMARY, true);
+
+    ConditionRecord t = ch >= 0 ? Trig[static_cast<std::size_t>(ch)] : ConditionRecord{};
+    const char* name = tr::NivDec(kind);
+    const int n = ch + 1;
+    std::string summary;
+    bool ok = true;
+    auto read = [&](int field, double& value) { return ch < 0 || ReadNumberField(g_panel, field, ch, value); };
+    switch (kind) {
+        case 0: summary = Format("CH%i : %s ", n, name); break;
+        case 1:
+            Enable(DECLENCH_UPPER, true);
+            ok = read(DECLENCH_UPPER, t.value1);
+            summary = Format("CH%i : %s = %f", n, name, t.value1);
+            break;
+        case 2:
+            Enable(DECLENCH_LOWER, true);
+            ok = read(DECLENCH_LOWER, t.value1);
+            summary = Format("CH%i : %s = %f", n, name, t.value1);
+            break;
+        case 3:
+        case 4:
+            Enable(DECLENCH_SLOPE, true);
+            ok = read(DECLENCH_SLOPE, t.value1);
+            summary = Format("CH%i : %s = %f", n, name, t.value1);
+            break;
+        case 5:
+        case 6:
+            Enable(DECLENCH_UPPER, true);
+            Enable(DECLENCH_LOWER, true);
+            ok = read(DECLENCH_UPPER, t.value1) && read(DECLENCH_LOWER, t.value2);
+            // An upside-down window is closed up: outside, the lower bound comes up to the upper
+            // one; inside, the upper bound goes up to the lower one.
+            if (ok && ch >= 0 && t.value1 < t.value2) {
+                if (kind == 5) {
+                    t.value2 = t.value1;
+                    ShowNumberField(g_panel, DECLENCH_LOWER, t.value2);
+                } else {
+                    t.value1 = t.value2;
+                    ShowNumberField(g_panel, DECLENCH_UPPER, t.value1);
+                }
+            }
+            summary = kind == 5 ? Format("CH%i : %f < %s > %f", n, t.value2, name, t.value1)
+                                : Format("CH%i : %f > %s < %f", n, t.value2, name, t.value1);
+            break;
+        case kRelativeKind:
+            Enable(DECLENCH_CHANNEL, false);
+            Enable(DECLENCH_SUMMARY, false);
+            Enable(DECLENCH_RELTIME, true);
+            break;
+        case kAbsoluteKind:
+            ui::SetCtrlVal(g_panel, DECLENCH_ABSTIME, NowText());
+            Enable(DECLENCH_CHANNEL, false);
+            Enable(DECLENCH_SUMMARY, false);
+            Enable(DECLENCH_ABSTIME, true);
+            break;
+        default: break;
+    }
+    if (!ok || ch < 0) return ok;
+    Trig[static_cast<std::size_t>(ch)] = t;
+    int lines = 0;
+    ui::GetNumListItems(g_panel, DECLENCH_SUMMARY, lines);
+    if (!summary.empty() && row < lines) ui::ReplaceListItem(g_panel, DECLENCH_SUMMARY, row, summary, ch);
+    if (edited) ui::SetActiveCtrl(g_panel, edited);
+    return true;
+}
+
+// Two digits at text[at] as a number, or -1.
+int TwoDigits(const std::string& text, std::size_t at) {
+    const char a = text[at], b = text[at + 1];
+    if (a < '0' || a > '9' || b < '0' || b > '9') return -1;
+    return (a - '0') * 10 + (b - '0');
+}
+
+// "HH:MM:SS" (minutes and seconds 00 to 59) as seconds.
+bool ParseDelay(const std::string& text, int& seconds) {
+    if (text.size() != 8 || text[2] != ':' || text[5] != ':') return false;
+    const int h = TwoDigits(text, 0), m = TwoDigits(text, 3), s = TwoDigits(text, 6);
+    if (h < 0 || m < 0 || m > 59 || s < 0 || s > 59) return false;
+    seconds = h * 3600 + m * 60 + s;
+    return true;
+}
+
+// "MM-DD-YYYY HH:MM:SS" in English, else "DD-MM-YYYY HH:MM:SS", as the numbers
+// year*10000 + month*100 + day and hour*10000 + minute*100 + second. February has 28 days.
+bool ParseDateTime(const std::string& text, double& date, double& time) {
+    if (text.size() != 19 || text[2] != '-' || text[5] != '-' || text[10] != ' ' || text[13] != ':' ||
+        text[16] != ':')
+        return false;
+    for (std::size_t i : {6u, 7u, 8u, 9u})
+        if (text[i] < '0' || text[i] > '9') return false;
+    const int first = TwoDigits(text, 0), second = TwoDigits(text, 3);
+    const int year = std::stoi(text.substr(6, 4));
+    const int hour = TwoDigits(text, 11), minute = TwoDigits(text, 14), sec = TwoDigits(text, 17);
+    if (first < 0 || second < 0 || hour < 0 || hour > 23 || minute < 0 || minute > 59 || sec < 0 || sec > 59)
+        return false;
+    const int month = langue == 1 ? first : second;
+    const int day = langue == 1 ? second : first;
+    // Neither a month nor a day numbered 0 exists.
+    if (month < 1 || month > 12 || day < 1 || day > 31) return false;
+    if ((month == 4 || month == 6 || month == 9 || month == 11) && day > 30) return false;
+    if (month == 2 && day > 28) return false;
+    date = year * 10000.0 + month * 100.0 + day;
+    time = hour * 10000.0 + minute * 100.0 + sec;
+    return true;
+}
+
+// OK: checks what the chosen kind needs before anything changes, so that a refused entry
+// leaves the trigger as it was and the dialog open with what was typed.
+void Valider() {
+    const int kind = ChosenKind();
+    if (kind == kRelativeKind) {
+        std::string text;
+        ui::GetCtrlVal(g_panel, DECLENCH_RELTIME, text);
+        int seconds = 0;
+        if (!ParseDelay(text, seconds)) {
+            Popup_erreur(kMalformedTime);
+            ui::SetActiveCtrl(g_panel, DECLENCH_RELTIME);
+            return;
+        }
+        Acq.trigDelay = seconds;
+        mem_hrel = seconds;
+        Acq.trigState = 2;
+    } else if (kind == kAbsoluteKind) {
+        std::string text;
+        ui::GetCtrlVal(g_panel, DECLENCH_ABSTIME, text);
+        double date = 0.0, time = 0.0;
+        if (!ParseDateTime(text, date, time)) {
+            Popup_erreur(kMalformedTime);
+            ui::SetActiveCtrl(g_panel, DECLENCH_ABSTIME);
+            return;
+        }
+        Acq.trigDelay = 0.0;
+        mem_hrel = 0;
+        Acq.trigDate = date;
+        Acq.trigTime = time;
+        Acq.trigState = 3;
+    } else {
+        // The values typed into a field without Enter count too.
+        if (!ConditionChanged(0)) return;
+        Acq.trigDelay = 0.0;
+        mem_hrel = 0;
+        Acq.trigState = 0;
+        for (int ch = 0; ch < kChannels; ++ch) {
+            ChannelRecord& m = Mesure[static_cast<std::size_t>(ch)];
+            const ConditionRecord& t = Trig[static_cast<std::size_t>(ch)];
+            m.trigKind = t.kind;
+            m.trigV1 = t.value1;
+            m.trigV2 = t.value2;
+            if (t.kind != 0) Acq.trigState = 1;
+        }
+    }
+    CloseDialog(g_panel);
+}
+
+// True when a level condition (kinds 1, 2, 5, 6) of the channel holds for reading v.
+bool LevelConditionHolds(const ChannelRecord& m, double v) {
+    switch (m.trigKind) {
+        case 1: return v > m.trigV1;
+        case 2: return v < m.trigV1;
+        case 5: return v > m.trigV1 || v < m.trigV2;
+        case 6: return m.trigV2 < v && v < m.trigV1;
+        default: return false;
+    }
+}
+
+// What a change between two trigger ticks is divided by for a slope: the reading interval in
+// the unit the slope field is labelled in (seconds below a minute, minutes below an hour, else
+// hours, whole units). Manual has no interval: per second, as its label says.
+double SlopeDivisor() {
+    const int i = Acq.interval;
+    if (i == 0) return 0.5;
+    if (i < 0) return 1.0;
+    if (i < 60) return i;
+    if (i < 3600) return i / 60;
+    return i / 3600;
+}
+
+}  // namespace
+
+int TriggerPanel() { return g_panel; }
+
+void Traduc_declench() {
+    const int p = g_panel;
+    if (p <= 0) return;
+    ui::SetPanelAttribute(p, ui::ATTR_TITLE, tr::T(tr::modedec));
+    ui::SetCtrlAttribute(p, DECLENCH_QUIT, ui::ATTR_LABEL_TEXT, tr::T(tr::quitter));
+    ui::SetCtrlAttribute(p, DECLENCH_CHANNEL, ui::ATTR_LABEL_TEXT, tr::T(tr::canal));
+    ui::SetCtrlAttribute(p, DECLENCH_KIND, ui::ATTR_LABEL_TEXT, tr::T(tr::modedec));
+    // The ring is filled anew; the kind chosen stays chosen.
+    int chosen = -1;
+    if (ui::GetCtrlVal(p, DECLENCH_KIND, chosen) != 0) chosen = -1;
+    ui::ClearListCtrl(p, DECLENCH_KIND);
+    for (int e = 0; e < tr::kNivDec; ++e) ui::InsertListItem(p, DECLENCH_KIND, -1, tr::NivDec(e), e);
+    if (chosen >= 0) ui::SetCtrlVal(p, DECLENCH_KIND, chosen);
+    ui::SetCtrlAttribute(p, DECLENCH_UPPER, ui::ATTR_LABEL_TEXT, tr::NivDec(1));
+    ui::SetCtrlAttribute(p, DECLENCH_LOWER, ui::ATTR_LABEL_TEXT, tr::NivDec(2));
+    const char* per = Acq.interval < 60 ? "%s (/s)" : Acq.interval < 3600 ? "%s (/min)" : "%s (/h)";
+    ui::SetCtrlAttribute(p, DECLENCH_SLOPE, ui::ATTR_LABEL_TEXT, Format(per, tr::T(tr::pente)));
+    ui::SetCtrlAttribute(p, DECLENCH_RELTIME, ui::ATTR_LABEL_TEXT, tr::NivDec(kRelativeKind));
+    ui::SetCtrlAttribute(p, DECLENCH_ABSTIME, ui::ATTR_LABEL_TEXT, tr::NivDec(kAbsoluteKind));
+}
+
+void OpenTrigger() {
+    if (LoadDialog(DECLENCH, g_panel, Traduc_declench) <= 0) return;
+    if (Acq.trigState == 2) {
+        ui::SetCtrlVal(g_panel, DECLENCH_RELTIME,
+                       Format("%02d:%02d:%02d", mem_hrel / 3600, (mem_hrel % 3600) / 60, mem_hrel % 60));
+        SelectKind(kRelativeKind);
+    } else if (Acq.trigState == 3) {
+        SelectKind(kAbsoluteKind);
+    }
+    int shown = 0;
+    for (int ch = 0; ch < kChannels; ++ch) {
+        const ChannelRecord& m = Mesure[static_cast<std::size_t>(ch)];
+        Trig[static_cast<std::size_t>(ch)] = {m.trigKind, m.trigV1, m.trigV2};
+    }
+    for (int ch = 0; ch < kChannels; ++ch) {
+        if (!ChannelConnected(ch)) continue;
+        ui::InsertListItem(g_panel, DECLENCH_CHANNEL, -1, Format("CH%i", ch + 1), ch);
+        ui::SetCtrlIndex(g_panel, DECLENCH_CHANNEL, shown++);
+        if (Acq.trigState != 2 && Acq.trigState != 3) SelectKind(Trig[static_cast<std::size_t>(ch)].kind);
+        ShowValues(ch);
+        ConditionChanged(0);
+        ui::InsertListItem(g_panel, DECLENCH_SUMMARY, -1, OpeningSummary(ch), ch);
+    }
+    if (shown == 0) ConditionChanged(0);  // the fields of the kind shown, with no channel to edit
+    ShowDialog(g_panel);
+}
+
+int Declenchement(int panel, int control, int event, void*, int, int) {
+    if (event != ui::EVENT_COMMIT || g_panel <= 0 || panel != g_panel) return 0;
+    switch (control) {
+        case DECLENCH_CHANNEL: {
+            int row = -1;
+            const int ch = ChosenChannel(row);
+            if (ch < 0) break;
+            SelectKind(Trig[static_cast<std::size_t>(ch)].kind);
+            ShowValues(ch);
+            ConditionChanged(0);
+            break;
+        }
+        case DECLENCH_KIND: ConditionChanged(0); break;
+        case DECLENCH_UPPER:
+        case DECLENCH_LOWER:
+        case DECLENCH_SLOPE: ConditionChanged(control); break;
+        // Enter in a time field keeps what was typed: the field is checked by OK.
+        case DECLENCH_RELTIME:
+        case DECLENCH_ABSTIME: break;
+        case DECLENCH_OK: Valider(); break;
+        case DECLENCH_QUIT: CloseDialog(g_panel); break;
+        default: break;
+    }
+    return 0;
+}
+
+int Trigger(int, int, int event, void*, int, int) {
+    if (event != ui::EVENT_TIMER_TICK || Acq.running != 1) return 0;
+    if (!ptx) {
+        Stop();  // nothing to store into
+        return 0;
+    }
+
+    // 1-2. The start of the recording is the tick that fires; the head of its row, point 1,
+    // with the date month-day-year.
+    int month = 1, day = 1, year = 2000, hh = 0, mm = 0, ss = 0;
+    GetSystemDate(month, day, year);
+    GetSystemTime(hh, mm, ss);
+    Acq.startMonth = month;
+    Acq.startDay = day;
+    Acq.startYear = year;
+    Acq.startSecond = hh * 3600 + mm * 60 + ss;
+    std::string row = Format("    1 %02d-%02d-%04d %02d:%02d:%02d ", month, day, year, hh, mm, ss);
+
+    // 3. Relative delay, counted down by the trigger timer's period. Less than one second left
+    // (or a delay below zero from a damaged settings file) starts the recording.
+    if (Acq.trigState == 2) {
+        if (std::trunc(Acq.trigDelay) >= 1.0) {
+            Acq.trigDelay -= Acq.interval != 0 && Acq.fastInterval != 0 ? 1.0 : 0.5;
+            return 0;
+        }
+        Acq.trigState = 0;
+        Acq.trigDelay = mem_hrel;
+    }
+
+    // 4. Absolute date and time, compared apart: from the trigger date on, the time of day
+    // must also have reached the trigger time.
+    if (Acq.trigState == 3) {
+        const double today = year * 10000.0 + month * 100.0 + day;
+        const double now = hh * 10000.0 + mm * 100.0 + ss;
+        if (today < Acq.trigDate || now < Acq.trigTime) return 0;
+        Acq.trigState = 0;
+    }
+
+    // 5. Columns 17-18, 20-21, 23-24: the time; 6-7 and 9-10: month and day.
+    if (Acq.relativeTime == 1)
+        for (std::size_t i : {17u, 18u, 20u, 21u, 23u, 24u}) row[i] = '0';
+    if (langue != 1) {
+        std::swap(row[6], row[9]);
+        std::swap(row[7], row[10]);
+    }
+
+    // 6-7. Read every connected channel (into index 0: nothing is stored yet) and test its
+    // condition. A reading error ends the tick uncounted; the wait goes on.
+    SendReadingRequests();
+    std::array<std::string, kChannels> texts;
+    for (int ch = 0; ch < kChannels; ++ch) {
+        const ChannelRecord& m = Mesure[static_cast<std::size_t>(ch)];
+        if (m.port == 0) continue;
+        std::string& text = texts[static_cast<std::size_t>(ch)];
+        if (ReadChannel(ch, text) != 0) return 0;
+        row += text;
+        const double v = point[static_cast<std::size_t>(ch)] ? point[static_cast<std::size_t>(ch)][0] : 0.0;
+        double& previous = memo_pt[static_cast<std::size_t>(ch)];
+        if (LevelConditionHolds(m, v)) {
+            Acq.trigState = 0;
+        } else if ((m.trigKind == 3 || m.trigKind == 4) && cmpt_trig > 0) {
+            const double slope = (v - previous) / SlopeDivisor();
+            if ((m.trigKind == 3 && slope > m.trigV1) || (m.trigKind == 4 && slope < -m.trigV1)) Acq.trigState = 0;
+        }
+        previous = v;
+    }
+
+    // 8. Fired: the readings of this tick are the first point, shown like every later one;
+    // the reading timers take over one interval from now.
+    if (Acq.trigState == 0) {
+        if (FenPrinc.main > 0) ui::SetCtrlAttribute(FenPrinc.main, MAIN_TRIGGER_TIMER, ui::ATTR_ENABLED, 0);
+        for (int ch = 0; ch < kChannels; ++ch)
+            if (Mesure[static_cast<std::size_t>(ch)].port != 0) ShowReading(ch, texts[static_cast<std::size_t>(ch)]);
+        LabelFromRecordingStart();
+        StorePoint(0, row);
+        Acq.nbPoints = 1;
+        pas_x = 1;
+        if (Acq.trigDelay > 0.4) Acq.trigState = 2;  // the delay applies again at the next run
+        StartReadingTimers();
+        if (Acq.nbPoints >= Acq.capacity) Stop();
+    }
+
+    // 9. Ticks that read every channel: a slope needs two of them.
+    ++cmpt_trig;
+    return 0;
+}
+
+void RegisterTriggerCallbacks() {
+    ui::RegisterCallback("Declenchement", Declenchement);
+    ui::RegisterCallback("Trigger", Trigger);
+}
+
 }  // namespace kelta

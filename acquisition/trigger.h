@@ -6,9 +6,15 @@ namespace kelta {
 
 // Setup-menu command: fill and show the trigger dialog.
 void OpenTrigger();
+// The trigger dialog's panel while it is open, else 0.
+int TriggerPanel();
 
+// Callback of the trigger dialog's controls; acts on the commit event only.
 int Declenchement(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+// Callback of the trigger timer; acts on the tick event only. The tick whose condition holds
+// stores the first point of the recording and starts the reading timers.
 int Trigger(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+// Labels the open trigger dialog in the current language.
 void Traduc_declench();
 
 void RegisterTriggerCallbacks();
