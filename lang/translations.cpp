@@ -669,4 +669,13 @@ const std::array<const char*, 28> typStor3 = {
 // Suffix of the manual of each language (KELTA_<country>.pdf).
 const std::array<const char*, 5> country = {"fr", "gb", "de", "es", "it"};
 
+// ---- Texts added for the recording dialogs --------------------------------------------------
+const Item sonAlarme = {
+    "Alarme sonore"_w, "Sound the alarm"_w, "Akustischer Alarm"_w, "Alarma sonora"_w,
+    "Allarme sonoro"_w, "", "", ""};
+const Item horsLimites = {
+    "%s« %s » est hors des limites de l'axe."_w, "%s\"%s\" is beyond the range of the axis."_w,
+    "%s„%s“ liegt außerhalb des Achsenbereichs."_w, "%s«%s» está fuera del rango del eje."_w,
+    "%s\"%s\" è fuori dai limiti dell'asse."_w, "", "", ""};
+
 }  // namespace kelta::tr

@@ -83,4 +83,9 @@ const char* NivDec(int entry);    // niv_dec[9*langue + entry]
 const char* Erreur(int message);  // erreur[5*message + langue]
 const char* Country();            // country[langue]
 
+// ---- Texts added for the recording dialogs --------------------------------------------------
+// The alarm dialog's sound switch; a value typed into a dialog beyond what an axis can show
+// (the channel's name or nothing, the text).
+extern const Item sonAlarme, horsLimites;
+
 }  // namespace kelta::tr
