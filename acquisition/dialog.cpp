@@ -1,6 +1,7 @@
 #include "acquisition/dialog.h"
 
 #include <charconv>
+#include <cstdarg>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -32,6 +33,46 @@ void RelabelOpenDialogs() {
 }
 
 }  // namespace
+
+std::string FormatText(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int n = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    std::string out(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
+    if (n > 0) std::vsnprintf(out.data(), out.size() + 1, format, again);
+    va_end(again);
+    return out;
+}
+
+void DimCtrl(int panel, int control, bool dimmed) { ui::SetCtrlAttribute(panel, control, ui::ATTR_DIMMED, dimmed ? 1 : 0); }
+
+int CtrlInt(int panel, int control, int fallback) {
+    int v = fallback;
+    return ui::GetCtrlVal(panel, control, v) == 0 ? v : fallback;
+}
+
+void SelectItemValue(int panel, int control, int value) {
+    int index = -1;
+    if (ui::GetIndexFromValue(panel, control, index, value) == 0 && index >= 0) ui::SetCtrlIndex(panel, control, index);
+}
+
+std::string ConditionSummary(int ch, int kind, double value1, double value2, bool edited) {
+    std::string line = FormatText("CH%i", ch + 1);
+    const char* name = tr::NivDec(kind);
+    switch (kind) {
+        case 0: return line + FormatText(edited ? " : %s " : " : %s", name);
+        case 1:
+        case 2:
+        case 3:
+        case 4: return line + FormatText(" : %s = %f", name, value1);
+        case 5: return line + FormatText(" : %f < %s > %f", value2, name, value1);
+        case 6: return line + FormatText(" : %f > %s < %f", value2, name, value1);
+        default: return line;
+    }
+}
 
 double ZeroTiny(double value) { return std::fabs(value) < 1e-12 ? 0.0 : value; }
 

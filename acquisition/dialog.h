@@ -30,6 +30,22 @@ void ShowNumberField(int panel, int control, double value);
 // Values whose magnitude is below 1e-12 are stored as 0.0.
 double ZeroTiny(double value);
 
+// printf into a string of any length (a %f of a huge value is long).
+std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Dims (true) or enables a control.
+void DimCtrl(int panel, int control, bool dimmed);
+// The integer value of a control, fallback when it has none (an empty ring).
+int CtrlInt(int panel, int control, int fallback = 0);
+// Selects the item of a list or ring whose value is value; nothing when it has none.
+void SelectItemValue(int panel, int control, int value);
+
+// The summary line of a trigger or filter condition of channel ch (0..3): "CH1" followed by
+// " : None", " : Higher threshold = 2.000000", " : 1.000000 < Outside window > 5.000000" or
+// " : 1.000000 > Inside window < 5.000000" by kind; a "None" chosen in the dialog ends in a
+// blank (edited), and the delay and date kinds (7, 8) add nothing.
+std::string ConditionSummary(int ch, int kind, double value1, double value2, bool edited);
+
 // Panel callback of every dialog form ("Fermeture_dialogue" on the form's top widget): the
 // close box closes the dialog and changes nothing, as Quit does. Registered at start-up.
 int Fermeture_dialogue(int panel, int event, void* callbackData, int eventData1, int eventData2);

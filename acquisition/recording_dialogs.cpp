@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -29,27 +28,6 @@ int g_alarme = 0;
 int g_intervalle = 0;
 int g_echelle = 0;
 
-std::string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* fmt, ...) {
-    va_list args;
-    va_start(args, fmt);
-    va_list copy;
-    va_copy(copy, args);
-    const int n = std::vsnprintf(nullptr, 0, fmt, copy);
-    va_end(copy);
-    std::string out(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
-    if (n > 0) std::vsnprintf(out.data(), out.size() + 1, fmt, args);
-    va_end(args);
-    return out;
-}
-
-void Dim(int panel, int control, bool dimmed) { ui::SetCtrlAttribute(panel, control, ui::ATTR_DIMMED, dimmed ? 1 : 0); }
-
-int IntVal(int panel, int control, int fallback) {
-    int v = fallback;
-    return ui::GetCtrlVal(panel, control, v) == 0 ? v : fallback;
-}
-
 // Value of the selected row of a list box, -1 when none is selected.
 int SelectedValue(int panel, int control) {
     int index = -1, value = -1;
@@ -59,7 +37,7 @@ int SelectedValue(int panel, int control) {
 }
 
 // A switch shows its on or off text after the user has flipped it, too.
-void ShowSwitch(int panel, int control) { ui::SetCtrlVal(panel, control, IntVal(panel, control, 0)); }
+void ShowSwitch(int panel, int control) { ui::SetCtrlVal(panel, control, CtrlInt(panel, control, 0)); }
 
 std::size_t Idx(int i) { return static_cast<std::size_t>(i); }
 
@@ -82,16 +60,7 @@ std::vector<SummaryLine> g_summary;  // row i belongs to row i of the channel li
 int g_triRow = -1;                    // channel-list row whose condition the fields show
 
 std::string SummaryText(const SummaryLine& s) {
-    const int kind = IsFilterKind(s.kind) ? s.kind : 0;
-    const char* name = tr::NivDec(kind);
-    std::string line = Format("CH%i", s.ch + 1);
-    switch (kind) {
-        case 1:
-        case 2: return line + Format(" : %s = %f", name, s.value1);
-        case 5: return line + Format(" : %f < %s > %f", s.value2, name, s.value1);
-        case 6: return line + Format(" : %f > %s < %f", s.value2, name, s.value1);
-        default: return line + (s.edited ? Format(" : %s ", name) : Format(" : %s", name));
-    }
+    return ConditionSummary(s.ch, IsFilterKind(s.kind) ? s.kind : 0, s.value1, s.value2, s.edited);
 }
 
 int ChannelOfRow(int row) {
@@ -119,27 +88,27 @@ bool TakeCondition(int row) {
     const int ch = ChannelOfRow(row);
     if (ch < 0) return true;
     ConditionRecord& f = Filtr[Idx(ch)];
-    const int kind = IntVal(g_tri, TRI_KIND, 0);
+    const int kind = CtrlInt(g_tri, TRI_KIND, 0);
     f.kind = kind;
-    Dim(g_tri, TRI_UPPER, true);
-    Dim(g_tri, TRI_LOWER, true);
-    Dim(g_tri, TRI_CHANNEL, false);
+    DimCtrl(g_tri, TRI_UPPER, true);
+    DimCtrl(g_tri, TRI_LOWER, true);
+    DimCtrl(g_tri, TRI_CHANNEL, false);
     double v1 = f.value1, v2 = f.value2;
     switch (kind) {
         case 1:
-            Dim(g_tri, TRI_UPPER, false);
+            DimCtrl(g_tri, TRI_UPPER, false);
             if (!ReadNumberField(g_tri, TRI_UPPER, ch, v1)) return false;
             ShowNumberField(g_tri, TRI_UPPER, v1);
             break;
         case 2:
-            Dim(g_tri, TRI_LOWER, false);
+            DimCtrl(g_tri, TRI_LOWER, false);
             if (!ReadNumberField(g_tri, TRI_LOWER, ch, v1)) return false;
             ShowNumberField(g_tri, TRI_LOWER, v1);
             break;
         case 5:
         case 6:
-            Dim(g_tri, TRI_UPPER, false);
-            Dim(g_tri, TRI_LOWER, false);
+            DimCtrl(g_tri, TRI_UPPER, false);
+            DimCtrl(g_tri, TRI_LOWER, false);
             if (!ReadNumberField(g_tri, TRI_UPPER, ch, v1) || !ReadNumberField(g_tri, TRI_LOWER, ch, v2)) return false;
             // A window upside down: outside keeps the upper value, inside keeps the lower one.
             if (v1 < v2) {
@@ -193,7 +162,7 @@ void SortingOk() {
 
 int g_alarmWindow = -1;
 
-void AlarmSwitched(int sw, int field) { Dim(g_alarme, field, IntVal(g_alarme, sw, 0) == 0); }
+void AlarmSwitched(int sw, int field) { DimCtrl(g_alarme, field, CtrlInt(g_alarme, sw, 0) == 0); }
 
 void AlarmOk() {
     const int w = g_alarmWindow;
@@ -202,8 +171,8 @@ void AlarmOk() {
         return;
     }
     WindowRecord& r = Info[Idx(w)];
-    const int lowOn = IntVal(g_alarme, ALARME_LOW_ON, 0);
-    const int highOn = IntVal(g_alarme, ALARME_HIGH_ON, 0);
+    const int lowOn = CtrlInt(g_alarme, ALARME_LOW_ON, 0);
+    const int highOn = CtrlInt(g_alarme, ALARME_HIGH_ON, 0);
     double low = r.alarmLow, high = r.alarmHigh;
     if (lowOn && !ReadNumberField(g_alarme, ALARME_LOW, -1, low)) return;
     if (highOn && !ReadNumberField(g_alarme, ALARME_HIGH, -1, high)) return;
@@ -233,7 +202,7 @@ void AlarmOk() {
         std::swap(r.alarmLow, r.alarmHigh);
         std::swap(r.alarmLowLine, r.alarmHighLine);
     }
-    r.alarmOn = IntVal(g_alarme, ALARME_SOUND, 0);
+    r.alarmOn = CtrlInt(g_alarme, ALARME_SOUND, 0);
     for (ChannelRecord& m : Mesure)
         if (m.window == w) {
             m.alarmKind = r.alarmKind;
@@ -255,9 +224,9 @@ int g_intervalVal = 0;  // val for the intervals shown; val itself changes on OK
 
 std::string IntervalText(int seconds) {
     if (seconds == 0) return "0.5 s";
-    if (seconds % 3600 == 0) return Format("%i h", seconds / 3600);
-    if (seconds >= 60 && seconds % 60 == 0) return Format("%i min", seconds / 60);
-    return Format("%i s", seconds);
+    if (seconds % 3600 == 0) return FormatText("%i h", seconds / 3600);
+    if (seconds >= 60 && seconds % 60 == 0) return FormatText("%i min", seconds / 60);
+    return FormatText("%i s", seconds);
 }
 
 double TimerSeconds(int interval) { return interval == 0 ? 0.5 : interval; }
@@ -309,26 +278,26 @@ void WatchedChannelChanged() {
 
 void ReadingIntervalChanged() {
     const int p = g_intervalle;
-    Dim(p, INTERVALLE_FAST, false);
-    Dim(p, INTERVALLE_DURATION_ON, false);
-    Dim(p, INTERVALLE_CAPACITY_LABEL, false);
-    const int reading = IntVal(p, INTERVALLE_INTERVAL, -1);
-    int fast = IntVal(p, INTERVALLE_FAST, -1);
+    DimCtrl(p, INTERVALLE_FAST, false);
+    DimCtrl(p, INTERVALLE_DURATION_ON, false);
+    DimCtrl(p, INTERVALLE_CAPACITY_LABEL, false);
+    const int reading = CtrlInt(p, INTERVALLE_INTERVAL, -1);
+    int fast = CtrlInt(p, INTERVALLE_FAST, -1);
     if (reading == -1) {
         // Manual readings: no high speed, no duration, no capacity to speak of.
         ui::SetCtrlVal(p, INTERVALLE_CAPACITY, "");
         ui::SetCtrlVal(p, INTERVALLE_DURATION_ON, 0);
-        Dim(p, INTERVALLE_DURATION_ON, true);
-        Dim(p, INTERVALLE_DURATION, true);
-        Dim(p, INTERVALLE_CAPACITY_LABEL, true);
-        Dim(p, INTERVALLE_FAST, true);
-        Dim(p, INTERVALLE_CHANNEL, true);
-        Dim(p, INTERVALLE_THRESHOLD, true);
+        DimCtrl(p, INTERVALLE_DURATION_ON, true);
+        DimCtrl(p, INTERVALLE_DURATION, true);
+        DimCtrl(p, INTERVALLE_CAPACITY_LABEL, true);
+        DimCtrl(p, INTERVALLE_FAST, true);
+        DimCtrl(p, INTERVALLE_CHANNEL, true);
+        DimCtrl(p, INTERVALLE_THRESHOLD, true);
     }
     if (reading <= fast) {
         ui::SetCtrlVal(p, INTERVALLE_FAST, -1);
-        Dim(p, INTERVALLE_CHANNEL, true);
-        Dim(p, INTERVALLE_THRESHOLD, true);
+        DimCtrl(p, INTERVALLE_CHANNEL, true);
+        DimCtrl(p, INTERVALLE_THRESHOLD, true);
         fast = -1;
     }
     if (reading != -1) {
@@ -339,17 +308,17 @@ void ReadingIntervalChanged() {
 
 void HighSpeedChanged() {
     const int p = g_intervalle;
-    const int reading = IntVal(p, INTERVALLE_INTERVAL, -1);
-    const int fast = IntVal(p, INTERVALLE_FAST, -1);
+    const int reading = CtrlInt(p, INTERVALLE_INTERVAL, -1);
+    const int fast = CtrlInt(p, INTERVALLE_FAST, -1);
     if (reading == -1 || fast < reading) {
-        Dim(p, INTERVALLE_CHANNEL, fast == -1);
-        Dim(p, INTERVALLE_THRESHOLD, fast == -1);
+        DimCtrl(p, INTERVALLE_CHANNEL, fast == -1);
+        DimCtrl(p, INTERVALLE_THRESHOLD, fast == -1);
         if (fast != -1) WatchedChannelChanged();
     } else {
         Popup_erreur(27);
         ui::SetCtrlVal(p, INTERVALLE_FAST, -1);
-        Dim(p, INTERVALLE_CHANNEL, true);
-        Dim(p, INTERVALLE_THRESHOLD, true);
+        DimCtrl(p, INTERVALLE_CHANNEL, true);
+        DimCtrl(p, INTERVALLE_THRESHOLD, true);
     }
     // The capacity follows the interval now in force, also after a refused high speed.
     ReadingIntervalChanged();
@@ -363,8 +332,8 @@ void RefreshWindowTimeAxis(int w) {
 void IntervalOk() {
     const int p = g_intervalle;
     // Everything is read and checked before anything is applied: a refusal changes nothing.
-    const int reading = IntVal(p, INTERVALLE_INTERVAL, -1);
-    const int fast = IntVal(p, INTERVALLE_FAST, -1);
+    const int reading = CtrlInt(p, INTERVALLE_INTERVAL, -1);
+    const int fast = CtrlInt(p, INTERVALLE_FAST, -1);
     int channel = Acq.fastChannel;
     double threshold = Acq.fastThreshold;
     if (fast != -1) {
@@ -372,7 +341,7 @@ void IntervalOk() {
         if (ch >= 0 && ch < kChannels) channel = ch;
         if (!ReadNumberField(p, INTERVALLE_THRESHOLD, -1, threshold)) return;
     }
-    const int durationOn = IntVal(p, INTERVALLE_DURATION_ON, 0);
+    const int durationOn = CtrlInt(p, INTERVALLE_DURATION_ON, 0);
     std::string duration = s1;
     int capacity = kPointCapacity;
     if (durationOn) {
@@ -436,19 +405,19 @@ ScaleField g_scaleMax{ECHELLE_MAX, 0.0, {}};
 // of three ("1.50E+3").
 std::string ScaleText(double value, int engineering, int precision) {
     precision = std::clamp(precision, 0, 12);
-    if (!engineering) return Format("%.*f", precision, value);
-    if (value == 0.0 || !std::isfinite(value)) return Format("%.*fE+0", precision, value);
+    if (!engineering) return FormatText("%.*f", precision, value);
+    if (value == 0.0 || !std::isfinite(value)) return FormatText("%.*fE+0", precision, value);
     int e = static_cast<int>(std::floor(std::log10(std::fabs(value)) / 3.0)) * 3;
-    std::string mantissa = Format("%.*f", precision, value / std::pow(10.0, e));
+    std::string mantissa = FormatText("%.*f", precision, value / std::pow(10.0, e));
     if (std::fabs(std::strtod(mantissa.c_str(), nullptr)) >= 1000.0) {  // rounded up to 1000
         e += 3;
-        mantissa = Format("%.*f", precision, value / std::pow(10.0, e));
+        mantissa = FormatText("%.*f", precision, value / std::pow(10.0, e));
     }
-    return mantissa + Format("E%+d", e);
+    return mantissa + FormatText("E%+d", e);
 }
 
 void ShowScaleField(ScaleField& f) {
-    f.shown = ScaleText(f.value, IntVal(g_echelle, ECHELLE_FORMAT, 0), IntVal(g_echelle, ECHELLE_PRECISION, 3));
+    f.shown = ScaleText(f.value, CtrlInt(g_echelle, ECHELLE_FORMAT, 0), CtrlInt(g_echelle, ECHELLE_PRECISION, 3));
     ui::SetCtrlVal(g_echelle, f.control, f.shown);
 }
 
@@ -467,7 +436,7 @@ bool ReadScaleField(ScaleField& f, double& value, bool quiet) {
     } else {
         if (!ReadNumberField(g_echelle, f.control, -1, v)) return false;
         if (std::fabs(v) > kAxisLimit) {
-            const std::string message = Format(tr::T(tr::horsLimites), "", text.substr(0, 60).c_str());
+            const std::string message = FormatText(tr::T(tr::horsLimites), "", text.substr(0, 60).c_str());
             ui::MessagePopup(tr::T(tr::attention), message);
             ui::SetActiveCtrl(g_echelle, f.control);
             return false;
@@ -489,9 +458,9 @@ void ReshowScaleFields() {
 
 void ScaleModeChanged() {
     ShowSwitch(g_echelle, ECHELLE_MODE);
-    const bool automatic = IntVal(g_echelle, ECHELLE_MODE, 1) != 0;
-    Dim(g_echelle, ECHELLE_MIN, automatic);
-    Dim(g_echelle, ECHELLE_MAX, automatic);
+    const bool automatic = CtrlInt(g_echelle, ECHELLE_MODE, 1) != 0;
+    DimCtrl(g_echelle, ECHELLE_MIN, automatic);
+    DimCtrl(g_echelle, ECHELLE_MAX, automatic);
 }
 
 void ScaleOk() {
@@ -500,9 +469,9 @@ void ScaleOk() {
         CloseDialog(g_echelle);
         return;
     }
-    const int engineering = IntVal(g_echelle, ECHELLE_FORMAT, 0);
-    const int precision = IntVal(g_echelle, ECHELLE_PRECISION, 3);
-    const int automatic = IntVal(g_echelle, ECHELLE_MODE, 1) != 0 ? 1 : 0;
+    const int engineering = CtrlInt(g_echelle, ECHELLE_FORMAT, 0);
+    const int precision = CtrlInt(g_echelle, ECHELLE_PRECISION, 3);
+    const int automatic = CtrlInt(g_echelle, ECHELLE_MODE, 1) != 0 ? 1 : 0;
     double low = g_scaleMin.value, high = g_scaleMax.value;
     // The limits matter in manual scaling; with automatic scaling a field that holds no
     // number keeps the limit shown at opening.
@@ -542,10 +511,10 @@ int CapacityForDuration(long long d, int interval) {
 }
 
 std::string CapacityText(int seconds) {
-    if (seconds < 4 * 86400) return Format("%02d:%02d:%02d", seconds / 3600, (seconds % 3600) / 60, seconds % 60);
+    if (seconds < 4 * 86400) return FormatText("%02d:%02d:%02d", seconds / 3600, (seconds % 3600) / 60, seconds % 60);
     const int days = seconds / 86400, hours = (seconds % 86400) / 3600;
-    if (days <= 10) return Format("%i%s %02d:00", days, tr::T(tr::jour), hours);
-    return Format("%i%s", days, tr::T(tr::jour));
+    if (days <= 10) return FormatText("%i%s %02d:00", days, tr::T(tr::jour), hours);
+    return FormatText("%i%s", days, tr::T(tr::jour));
 }
 
 bool ParseDuration(const std::string& text, long long& seconds) {
@@ -572,7 +541,7 @@ void Traduc_tri() {
     ui::SetCtrlAttribute(p, TRI_QUIT, ui::ATTR_LABEL_TEXT, tr::T(tr::quitter));
     ui::SetCtrlAttribute(p, TRI_CHANNEL, ui::ATTR_LABEL_TEXT, tr::T(tr::canal));
     ui::SetCtrlAttribute(p, TRI_KIND, ui::ATTR_LABEL_TEXT, tr::T(tr::tri));
-    const int kind = IntVal(p, TRI_KIND, 0);
+    const int kind = CtrlInt(p, TRI_KIND, 0);
     ui::ClearListCtrl(p, TRI_KIND);
     for (int k : kFilterKinds) ui::InsertListItem(p, TRI_KIND, -1, tr::NivDec(k), k);
     ui::SetCtrlVal(p, TRI_KIND, kind);
@@ -593,7 +562,7 @@ void OpenSorting() {
     for (int ch = 0; ch < kChannels; ++ch) {
         if (!ChannelConnected(ch)) continue;
         const ChannelRecord& m = Mesure[Idx(ch)];
-        ui::InsertListItem(g_tri, TRI_CHANNEL, -1, Format("CH%i", ch + 1), ch);
+        ui::InsertListItem(g_tri, TRI_CHANNEL, -1, FormatText("CH%i", ch + 1), ch);
         int row = 0;
         ui::GetNumListItems(g_tri, TRI_CHANNEL, row);
         --row;
@@ -650,10 +619,10 @@ void OpenAlarm() {
     const bool high = r.alarmKind >= 10;
     if (r.alarmKind != 0) ui::SetCtrlVal(g_alarme, ALARME_SOUND, r.alarmOn != 0 ? 1 : 0);
     ui::SetCtrlVal(g_alarme, ALARME_LOW_ON, low ? 1 : 0);
-    Dim(g_alarme, ALARME_LOW, !low);
+    DimCtrl(g_alarme, ALARME_LOW, !low);
     ShowNumberField(g_alarme, ALARME_LOW, low ? r.alarmLow : 0.0);
     ui::SetCtrlVal(g_alarme, ALARME_HIGH_ON, high ? 1 : 0);
-    Dim(g_alarme, ALARME_HIGH, !high);
+    DimCtrl(g_alarme, ALARME_HIGH, !high);
     ShowNumberField(g_alarme, ALARME_HIGH, high ? r.alarmHigh : 0.0);
     ShowDialog(g_alarme);
 }
@@ -686,8 +655,8 @@ void Traduc_intervalle() {
     ui::SetCtrlAttribute(p, INTERVALLE_DURATION_ON, ui::ATTR_LABEL_TEXT, tr::T(tr::duree));
     ui::SetCtrlVal(p, INTERVALLE_CAPACITY_LABEL, tr::T(tr::capacite));
     // What the texts of the language say: the threshold's unit, the day letter.
-    if (IntVal(p, INTERVALLE_FAST, -1) != -1) WatchedChannelChanged();
-    if (IntVal(p, INTERVALLE_INTERVAL, -1) != -1) ui::SetCtrlVal(p, INTERVALLE_CAPACITY, CapacityText(g_intervalVal));
+    if (CtrlInt(p, INTERVALLE_FAST, -1) != -1) WatchedChannelChanged();
+    if (CtrlInt(p, INTERVALLE_INTERVAL, -1) != -1) ui::SetCtrlVal(p, INTERVALLE_CAPACITY, CapacityText(g_intervalVal));
 }
 
 void OpenInterval() {
@@ -697,10 +666,10 @@ void OpenInterval() {
     ui::SetCtrlVal(p, INTERVALLE_DURATION, s1);
     if (check == 1) {
         ui::SetCtrlVal(p, INTERVALLE_DURATION_ON, 1);
-        Dim(p, INTERVALLE_DURATION, false);
+        DimCtrl(p, INTERVALLE_DURATION, false);
     }
     for (int ch = 0; ch < kChannels; ++ch)
-        if (ChannelConnected(ch)) ui::InsertListItem(p, INTERVALLE_CHANNEL, -1, Format("CH%i", ch + 1), ch);
+        if (ChannelConnected(ch)) ui::InsertListItem(p, INTERVALLE_CHANNEL, -1, FormatText("CH%i", ch + 1), ch);
     ShowInterval(INTERVALLE_INTERVAL, Acq.interval);
     ShowInterval(INTERVALLE_FAST, Acq.fastInterval);
     // The watched channel, or the first one the list offers, so that a high speed chosen now
@@ -723,7 +692,7 @@ int Intervalle(int panel, int control, int event, void*, int, int) {
         case INTERVALLE_FAST: HighSpeedChanged(); break;
         case INTERVALLE_CHANNEL: WatchedChannelChanged(); break;
         case INTERVALLE_DURATION_ON:
-            Dim(panel, INTERVALLE_DURATION, IntVal(panel, INTERVALLE_DURATION_ON, 0) == 0);
+            DimCtrl(panel, INTERVALLE_DURATION, CtrlInt(panel, INTERVALLE_DURATION_ON, 0) == 0);
             break;
         case INTERVALLE_OK: IntervalOk(); break;
         case INTERVALLE_QUIT: CloseDialog(g_intervalle); break;

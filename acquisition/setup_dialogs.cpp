@@ -76,13 +76,6 @@ std::string ChannelCaption(int ch) {
     return buf;
 }
 
-void Dim(int panel, int control, bool dimmed) { ui::SetCtrlAttribute(panel, control, ui::ATTR_DIMMED, dimmed ? 1 : 0); }
-
-int IntVal(int panel, int control, int fallback = 0) {
-    int v = fallback;
-    if (ui::GetCtrlVal(panel, control, v) != 0) return fallback;
-    return v;
-}
 
 // Fills a list with (label, value) items, emptied first.
 struct Entry {
@@ -94,11 +87,6 @@ void FillList(int panel, int control, const std::vector<Entry>& items) {
     for (const Entry& e : items) ui::InsertListItem(panel, control, -1, e.label, e.value);
 }
 
-// Selects the item of a list whose value is value; nothing when it has none.
-void SelectValue(int panel, int control, int value) {
-    int index = -1;
-    if (ui::GetIndexFromValue(panel, control, index, value) == 0 && index >= 0) ui::SetCtrlIndex(panel, control, index);
-}
 
 // ---- communication ------------------------------------------------------------------------
 
@@ -125,37 +113,37 @@ std::string DeviceText(int port) {
 void ShowDevice(int ch) {
     const CommRow& r = kComm[static_cast<std::size_t>(ch)];
     std::string text;
-    if (IntVal(g_comm, r.on) == 1) {
-        if (IntVal(g_comm, r.family) == kFamilyQuiro && IntVal(g_comm, r.usb) == 1)
+    if (CtrlInt(g_comm, r.on) == 1) {
+        if (CtrlInt(g_comm, r.family) == kFamilyQuiro && CtrlInt(g_comm, r.usb) == 1)
             text = tr::T(tr::portUsb);
         else
-            text = DeviceText(IntVal(g_comm, r.port));
+            text = DeviceText(CtrlInt(g_comm, r.port));
     }
     ui::SetCtrlVal(g_comm, r.device, text);
 }
 
 void UsbStep(int ch) {
     const CommRow& r = kComm[static_cast<std::size_t>(ch)];
-    Dim(g_comm, r.port, IntVal(g_comm, r.usb) == 1);
+    DimCtrl(g_comm, r.port, CtrlInt(g_comm, r.usb) == 1);
 }
 
 void FamilyStep(int ch) {
     const CommRow& r = kComm[static_cast<std::size_t>(ch)];
-    Dim(g_comm, r.port, false);
-    const bool quiro = IntVal(g_comm, r.family) == kFamilyQuiro;
-    Dim(g_comm, r.usb, !quiro);
+    DimCtrl(g_comm, r.port, false);
+    const bool quiro = CtrlInt(g_comm, r.family) == kFamilyQuiro;
+    DimCtrl(g_comm, r.usb, !quiro);
     if (quiro) UsbStep(ch);
 }
 
 void SwitchStep(int ch) {
     const CommRow& r = kComm[static_cast<std::size_t>(ch)];
-    if (IntVal(g_comm, r.on) == 0) {
-        Dim(g_comm, r.family, true);
-        Dim(g_comm, r.port, true);
-        Dim(g_comm, r.usb, true);
+    if (CtrlInt(g_comm, r.on) == 0) {
+        DimCtrl(g_comm, r.family, true);
+        DimCtrl(g_comm, r.port, true);
+        DimCtrl(g_comm, r.usb, true);
     } else {
-        Dim(g_comm, r.family, false);
-        Dim(g_comm, r.port, false);
+        DimCtrl(g_comm, r.family, false);
+        DimCtrl(g_comm, r.port, false);
         FamilyStep(ch);
     }
 }
@@ -182,14 +170,14 @@ bool CommunicationOk() {
     for (int ch = 0; ch < kChannels; ++ch) {
         const CommRow& r = kComm[static_cast<std::size_t>(ch)];
         ChannelRecord& m = M(ch);
-        if (IntVal(g_comm, r.on) == 0) {
+        if (CtrlInt(g_comm, r.on) == 0) {
             m.port = 0;
             m.family = kFamilyVarel;
             continue;
         }
-        const int family = IntVal(g_comm, r.family, kFamilyQuiro);
-        int port = IntVal(g_comm, r.port);
-        if (family == kFamilyQuiro && IntVal(g_comm, r.usb) == 1) port += kUsbPortOffset;
+        const int family = CtrlInt(g_comm, r.family, kFamilyQuiro);
+        int port = CtrlInt(g_comm, r.port);
+        if (family == kFamilyQuiro && CtrlInt(g_comm, r.usb) == 1) port += kUsbPortOffset;
         m.port = port;
         // An ostra instrument keeps the type it reported while the family stays ostra.
         if (family != kFamilyOstraItem || m.family == kFamilyVarel || m.family == kFamilyQuiro) m.family = family;
@@ -248,7 +236,7 @@ const std::vector<Entry> kAcDc = Numbered({"DC", "AC", "AC+DC"});
 
 void SetList(int control, bool enabled, const std::vector<Entry>& items) {
     FillList(g_measure, control, enabled ? items : std::vector<Entry>{});
-    Dim(g_measure, control, !enabled);
+    DimCtrl(g_measure, control, !enabled);
 }
 
 // The range, mode and reference-resistance controls of channel ch for its type t.
@@ -256,8 +244,8 @@ void TypeStep(int ch) {
     const MeasureRow& r = kMeasure[static_cast<std::size_t>(ch)];
     const Kind k = KindOf(M(ch).family);
     const bool registerFamily = k == Kind::Quiro, textFamily = k == Kind::Varel;
-    Dim(g_measure, r.ref, true);
-    switch (IntVal(g_measure, r.type)) {
+    DimCtrl(g_measure, r.ref, true);
+    switch (CtrlInt(g_measure, r.type)) {
         case 0:
             SetList(r.range, true, VoltageRanges(k));
             SetList(r.mode, true, kAcDc);
@@ -277,12 +265,12 @@ void TypeStep(int ch) {
         case 4:  // resistive power
             SetList(r.range, k != Kind::Other, Numbered({"W = U\xB2 / R", "W = R x I\xB2"}));
             SetList(r.mode, k != Kind::Other, kAcDc);
-            if (k != Kind::Other) Dim(g_measure, r.ref, false);
+            if (k != Kind::Other) DimCtrl(g_measure, r.ref, false);
             break;
         case 5:  // dB
             SetList(r.range, false, {});
             SetList(r.mode, k != Kind::Other, registerFamily ? std::vector<Entry>{{"AC", 1}, {"AC+DC", 2}} : kAcDc);
-            if (k != Kind::Other) Dim(g_measure, r.ref, false);
+            if (k != Kind::Other) DimCtrl(g_measure, r.ref, false);
             break;
         case 6:  // frequency
             if (registerFamily)
@@ -343,13 +331,13 @@ void ShowMeasurement(int ch) {
     const MeasureRow& r = kMeasure[static_cast<std::size_t>(ch)];
     const ChannelRecord& m = M(ch);
     const bool on = ChannelConnected(ch);
-    for (int control : {r.type, r.range, r.mode}) Dim(g_measure, control, !on);
-    Dim(g_measure, r.ref, true);
+    for (int control : {r.type, r.range, r.mode}) DimCtrl(g_measure, control, !on);
+    DimCtrl(g_measure, r.ref, true);
     if (!on) return;
-    SelectValue(g_measure, r.type, m.measType);
+    SelectItemValue(g_measure, r.type, m.measType);
     TypeStep(ch);
-    SelectValue(g_measure, r.range, m.range);
-    SelectValue(g_measure, r.mode, m.mode);
+    SelectItemValue(g_measure, r.range, m.range);
+    SelectItemValue(g_measure, r.mode, m.mode);
     ui::SetCtrlVal(g_measure, r.ref, m.refOhm);
 }
 
@@ -393,10 +381,10 @@ void MeasurementOk() {
             m.filterKind = 0, m.filterV1 = 0.0, m.filterV2 = 0.0;
             continue;
         }
-        m.measType = IntVal(g_measure, r.type);
-        m.range = IntVal(g_measure, r.range);
-        m.mode = IntVal(g_measure, r.mode);
-        m.refOhm = IntVal(g_measure, r.ref, m.refOhm);
+        m.measType = CtrlInt(g_measure, r.type);
+        m.range = CtrlInt(g_measure, r.range);
+        m.mode = CtrlInt(g_measure, r.mode);
+        m.refOhm = CtrlInt(g_measure, r.ref, m.refOhm);
     }
     if (Acq.configState == 0) {
         // No communication yet: it opens first, and its OK brings this dialog back.
@@ -436,22 +424,22 @@ void FillFunctionList(int ch) {
               {"a\xB7log10(x) + b", 4},
               {"a\xB7sqrt(x + c) + b", 5},
               {"a\xB7" "exp(c\xB7x) + b", 6}});
-    if (had) SelectValue(g_factor, control, current);
+    if (had) SelectItemValue(g_factor, control, current);
 }
 
 void FunctionStep(int ch) {
     const FactorRow& r = kFactor[static_cast<std::size_t>(ch)];
-    const int f = IntVal(g_factor, r.function);
+    const int f = CtrlInt(g_factor, r.function);
     if (f == 0) {
-        for (int control : {r.unit, r.a, r.b, r.c}) Dim(g_factor, control, true);
+        for (int control : {r.unit, r.a, r.b, r.c}) DimCtrl(g_factor, control, true);
         ui::SetCtrlVal(g_factor, r.unit, " ");
         ShowNumberField(g_factor, r.a, 1.0);
         ShowNumberField(g_factor, r.b, 0.0);
         ShowNumberField(g_factor, r.c, 0.0);
         return;
     }
-    for (int control : {r.unit, r.a, r.b}) Dim(g_factor, control, false);
-    Dim(g_factor, r.c, f < 5);
+    for (int control : {r.unit, r.a, r.b}) DimCtrl(g_factor, control, false);
+    DimCtrl(g_factor, r.c, f < 5);
 }
 
 bool FactorOk() {
@@ -466,7 +454,7 @@ bool FactorOk() {
         if (!ChannelConnected(ch)) continue;
         const FactorRow& r = kFactor[static_cast<std::size_t>(ch)];
         Read& x = read[static_cast<std::size_t>(ch)];
-        x.kind = IntVal(g_factor, r.function);
+        x.kind = CtrlInt(g_factor, r.function);
         ui::GetCtrlVal(g_factor, r.unit, x.unit);
         if (x.unit.size() > 8) x.unit.resize(8);
         if (x.unit.empty()) x.unit = " ";
@@ -525,7 +513,7 @@ void Traduc_typedemesure() {
         int current = 0;
         const bool had = ui::GetCtrlVal(g_measure, control, current) == 0;
         FillTypeList(ch);
-        if (had) SelectValue(g_measure, control, current);
+        if (had) SelectItemValue(g_measure, control, current);
     }
 }
 
@@ -554,7 +542,7 @@ void OpenCommunication() {
             ui::SetCtrlVal(g_comm, r.on, 0);
         } else {
             ui::SetCtrlVal(g_comm, r.on, 1);
-            SelectValue(g_comm, r.family, KindOf(m.family) == Kind::Other ? kFamilyOstraItem : m.family);
+            SelectItemValue(g_comm, r.family, KindOf(m.family) == Kind::Other ? kFamilyOstraItem : m.family);
             int& port = com[static_cast<std::size_t>(ch)];
             if (port > kUsbPortOffset) {
                 if (m.family == kFamilyQuiro) ui::SetCtrlVal(g_comm, r.usb, 1);
@@ -583,12 +571,12 @@ void OpenFactor() {
         const FactorRow& r = kFactor[static_cast<std::size_t>(ch)];
         const ChannelRecord& m = M(ch);
         if (!ChannelConnected(ch)) {
-            Dim(g_factor, r.function, true);
-            for (int control : {r.unit, r.a, r.b, r.c}) Dim(g_factor, control, true);
+            DimCtrl(g_factor, r.function, true);
+            for (int control : {r.unit, r.a, r.b, r.c}) DimCtrl(g_factor, control, true);
             continue;
         }
-        Dim(g_factor, r.function, false);
-        SelectValue(g_factor, r.function, m.factorKind);
+        DimCtrl(g_factor, r.function, false);
+        SelectItemValue(g_factor, r.function, m.factorKind);
         ui::SetCtrlVal(g_factor, r.unit, m.unit);
         ShowNumberField(g_factor, r.a, m.factorA);
         ShowNumberField(g_factor, r.b, m.factorB);

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -31,38 +30,10 @@ int g_panel = 0;  // the trigger dialog while it is open
 
 constexpr int kValueFields[] = {DECLENCH_UPPER, DECLENCH_LOWER, DECLENCH_SLOPE, DECLENCH_RELTIME, DECLENCH_ABSTIME};
 
-// printf into a string of any length (a %f of a huge value is long).
-std::string Format(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    va_list again;
-    va_copy(again, args);
-    const int n = std::vsnprintf(nullptr, 0, format, args);
-    va_end(args);
-    std::string out(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
-    if (n > 0) std::vsnprintf(out.data(), out.size() + 1, format, again);
-    va_end(again);
-    return out;
-}
-
-// The summary line of channel ch as the dialog opens, from its record: "CH1" followed by
-// " : None", " : Higher threshold = 2.000000", " : 1.000000 < Outside window > 5.000000",
-// " : 1.000000 > Inside window < 5.000000"; nothing follows for kinds 7 and 8.
+// The summary line of channel ch as the dialog opens, from its record.
 std::string OpeningSummary(int ch) {
     const ChannelRecord& m = Mesure[static_cast<std::size_t>(ch)];
-    std::string line = Format("CH%i", ch + 1);
-    const char* name = tr::NivDec(m.trigKind);
-    switch (m.trigKind) {
-        case 0: line += Format(" : %s", name); break;
-        case 1:
-        case 2:
-        case 3:
-        case 4: line += Format(" : %s = %f", name, m.trigV1); break;
-        case 5: line += Format(" : %f < %s > %f", m.trigV2, name, m.trigV1); break;
-        case 6: line += Format(" : %f > %s < %f", m.trigV2, name, m.trigV1); break;
-        default: break;
-    }
-    return line;
+    return ConditionSummary(ch, m.trigKind, m.trigV1, m.trigV2, false);
 }
 
 // The channel chosen in the channel list (its row and channel index), or -1 when none.
@@ -113,7 +84,7 @@ std::string NowText() {
     GetSystemDate(month, day, year);
     GetSystemTime(hh, mm, ss);
     if (langue != 1) std::swap(month, day);
-    return Format("%02d-%02d-%04d %02d:%02d:%02d", month, day, year, hh, mm, ss);
+    return FormatText("%02d-%02d-%04d %02d:%02d:%02d", month, day, year, hh, mm, ss);
 }
 
 // The condition ring changed, or a value field was edited (edited: that field, which keeps the
@@ -131,28 +102,22 @@ bool ConditionChanged(int edited) {
     Enable(DECLENCH_SUMMARY, true);
 
     ConditionRecord t = ch >= 0 ? Trig[static_cast<std::size_t>(ch)] : ConditionRecord{};
-    const char* name = tr::NivDec(kind);
-    const int n = ch + 1;
-    std::string summary;
     bool ok = true;
     auto read = [&](int field, double& value) { return ch < 0 || ReadNumberField(g_panel, field, ch, value); };
     switch (kind) {
-        case 0: summary = Format("CH%i : %s ", n, name); break;
+        case 0: break;
         case 1:
             Enable(DECLENCH_UPPER, true);
             ok = read(DECLENCH_UPPER, t.value1);
-            summary = Format("CH%i : %s = %f", n, name, t.value1);
             break;
         case 2:
             Enable(DECLENCH_LOWER, true);
             ok = read(DECLENCH_LOWER, t.value1);
-            summary = Format("CH%i : %s = %f", n, name, t.value1);
             break;
         case 3:
         case 4:
             Enable(DECLENCH_SLOPE, true);
             ok = read(DECLENCH_SLOPE, t.value1);
-            summary = Format("CH%i : %s = %f", n, name, t.value1);
             break;
         case 5:
         case 6:
@@ -170,8 +135,6 @@ bool ConditionChanged(int edited) {
                     ShowNumberField(g_panel, DECLENCH_UPPER, t.value1);
                 }
             }
-            summary = kind == 5 ? Format("CH%i : %f < %s > %f", n, t.value2, name, t.value1)
-                                : Format("CH%i : %f > %s < %f", n, t.value2, name, t.value1);
             break;
         case kRelativeKind:
             Enable(DECLENCH_CHANNEL, false);
@@ -190,7 +153,9 @@ bool ConditionChanged(int edited) {
     Trig[static_cast<std::size_t>(ch)] = t;
     int lines = 0;
     ui::GetNumListItems(g_panel, DECLENCH_SUMMARY, lines);
-    if (!summary.empty() && row < lines) ui::ReplaceListItem(g_panel, DECLENCH_SUMMARY, row, summary, ch);
+    // The delay and the date have no summary line of their own.
+    if (kind != kRelativeKind && kind != kAbsoluteKind && row < lines)
+        ui::ReplaceListItem(g_panel, DECLENCH_SUMMARY, row, ConditionSummary(ch, kind, t.value1, t.value2, true), ch);
     if (edited) ui::SetActiveCtrl(g_panel, edited);
     return true;
 }
@@ -326,7 +291,7 @@ void Traduc_declench() {
     ui::SetCtrlAttribute(p, DECLENCH_UPPER, ui::ATTR_LABEL_TEXT, tr::NivDec(1));
     ui::SetCtrlAttribute(p, DECLENCH_LOWER, ui::ATTR_LABEL_TEXT, tr::NivDec(2));
     const char* per = Acq.interval < 60 ? "%s (/s)" : Acq.interval < 3600 ? "%s (/min)" : "%s (/h)";
-    ui::SetCtrlAttribute(p, DECLENCH_SLOPE, ui::ATTR_LABEL_TEXT, Format(per, tr::T(tr::pente)));
+    ui::SetCtrlAttribute(p, DECLENCH_SLOPE, ui::ATTR_LABEL_TEXT, FormatText(per, tr::T(tr::pente)));
     ui::SetCtrlAttribute(p, DECLENCH_RELTIME, ui::ATTR_LABEL_TEXT, tr::NivDec(kRelativeKind));
     ui::SetCtrlAttribute(p, DECLENCH_ABSTIME, ui::ATTR_LABEL_TEXT, tr::NivDec(kAbsoluteKind));
 }
@@ -335,7 +300,7 @@ void OpenTrigger() {
     if (LoadDialog(DECLENCH, g_panel, Traduc_declench) <= 0) return;
     if (Acq.trigState == 2) {
         ui::SetCtrlVal(g_panel, DECLENCH_RELTIME,
-                       Format("%02d:%02d:%02d", mem_hrel / 3600, (mem_hrel % 3600) / 60, mem_hrel % 60));
+                       FormatText("%02d:%02d:%02d", mem_hrel / 3600, (mem_hrel % 3600) / 60, mem_hrel % 60));
         SelectKind(kRelativeKind);
     } else if (Acq.trigState == 3) {
         SelectKind(kAbsoluteKind);
@@ -347,7 +312,7 @@ void OpenTrigger() {
     }
     for (int ch = 0; ch < kChannels; ++ch) {
         if (!ChannelConnected(ch)) continue;
-        ui::InsertListItem(g_panel, DECLENCH_CHANNEL, -1, Format("CH%i", ch + 1), ch);
+        ui::InsertListItem(g_panel, DECLENCH_CHANNEL, -1, FormatText("CH%i", ch + 1), ch);
         ui::SetCtrlIndex(g_panel, DECLENCH_CHANNEL, shown++);
         if (Acq.trigState != 2 && Acq.trigState != 3) SelectKind(Trig[static_cast<std::size_t>(ch)].kind);
         ShowValues(ch);
@@ -400,7 +365,7 @@ int Trigger(int, int, int event, void*, int, int) {
     Acq.startDay = day;
     Acq.startYear = year;
     Acq.startSecond = hh * 3600 + mm * 60 + ss;
-    std::string row = Format("    1 %02d-%02d-%04d %02d:%02d:%02d ", month, day, year, hh, mm, ss);
+    std::string row = FormatText("    1 %02d-%02d-%04d %02d:%02d:%02d ", month, day, year, hh, mm, ss);
 
     // 3. Relative delay, counted down by the trigger timer's period. Less than one second left
     // (or a delay below zero from a damaged settings file) starts the recording.

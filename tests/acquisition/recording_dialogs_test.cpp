@@ -24,7 +24,9 @@
 #include "platform/ui.h"
 #include "resources/uir.h"
 #include "sim/quiro_sim.h"
+#include "tests/support/dialog_controls.h"
 #include "tests/support/main_window.h"
+#include "tests/support/quiro_channel.h"
 
 namespace kelta {
 namespace {
@@ -63,50 +65,14 @@ protected:
         EXPECT_EQ(ui::SimulateMenuItem(menu, item), 0);
         return RecordingDialogPanel(panelId);
     }
-    // The user picks the ring item whose value is value.
-    static void Pick(int panel, int ring, int value) {
-        ASSERT_EQ(ui::SetCtrlVal(panel, ring, value), 0) << value;
-        ui::SimulateCommit(panel, ring);
-    }
-    // Typing text into a field and pressing Enter; an empty text is the field emptied first.
-    static void Type(int panel, int control, const std::string& text) {
-        if (text.empty()) {
-            ui::SetCtrlVal(panel, control, "");
-            ui::SimulateCommit(panel, control);
-        } else {
-            ui::SimulateTyping(panel, control, text);
-        }
-    }
-    static std::string Text(int panel, int control) {
-        std::string s;
-        ui::GetCtrlVal(panel, control, s);
-        return s;
-    }
-    static std::string Line(int panel, int control, int row) {
-        std::string s;
-        ui::GetLabelFromIndex(panel, control, row, s);
-        return s;
-    }
-    static int Value(int panel, int control) {
-        int v = -99;
-        ui::GetCtrlVal(panel, control, v);
-        return v;
-    }
-    static int Dimmed(int panel, int control) {
-        int v = -1;
-        ui::GetCtrlAttribute(panel, control, ui::ATTR_DIMMED, v);
-        return v;
-    }
-    static std::string Label(int panel, int control) {
-        std::string s;
-        ui::GetCtrlAttribute(panel, control, ui::ATTR_LABEL_TEXT, s);
-        return s;
-    }
-    static std::string Title(int panel) {
-        std::string s;
-        ui::GetPanelAttribute(panel, ui::ATTR_TITLE, s);
-        return s;
-    }
+    static void Pick(int panel, int ring, int value) { test::PickItem(panel, ring, value); }
+    static void Type(int panel, int control, const std::string& text) { test::TypeInto(panel, control, text); }
+    static std::string Text(int panel, int control) { return test::CtrlText(panel, control); }
+    static std::string Line(int panel, int control, int row) { return test::ItemLabel(panel, control, row); }
+    static int Value(int panel, int control) { return test::CtrlValue(panel, control); }
+    static int Dimmed(int panel, int control) { return test::CtrlDimmed(panel, control); }
+    static std::string Label(int panel, int control) { return test::CtrlLabel(panel, control); }
+    static std::string Title(int panel) { return test::PanelTitle(panel); }
     // The last popup's title, "" when none was shown.
     std::string LastPopupTitle() const { return responder_->log().empty() ? "" : responder_->log().back().title; }
     std::string LastPopupText() const { return responder_->log().empty() ? "" : responder_->log().back().text; }
@@ -132,30 +98,15 @@ protected:
     }
 
     // ---- simulated instruments, as the sampling tests use them ----
-    std::unique_ptr<sim::QuiroSim> Connect(int ch, int port) {
+    static std::unique_ptr<sim::QuiroSim> Connect(int ch, int port) {
         SetSerialTimeScale(0.02);
-        auto s = std::make_unique<sim::QuiroSim>();
-        EXPECT_TRUE(s->Start());
-        MapSerialPort(port, s->DevicePath());
-        Mesure[static_cast<std::size_t>(ch)].port = port;
-        Mesure[static_cast<std::size_t>(ch)].family = 200;
-        SimValue(*s, 1.0);
-        EXPECT_EQ(Init_DMM(port, 200, ch), 0);
-        EXPECT_EQ(Config_DMM(ch), 0);
-        Acq.configState = 2;
-        Maj_connexion();
-        return s;
+        return test::ConnectQuiroChannel(ch, port);
     }
-    static void SimValue(sim::QuiroSim& s, double v) {
-        sim::Waveform w;
-        w.wave = sim::Wave::Constant;
-        w.offset = v;
-        s.SetWaveform(w);
-    }
+    static void SimValue(sim::QuiroSim& s, double v) { test::SetConstant(s, v); }
     void StartRecording() {
         kelta::Run();
         ASSERT_EQ(Acq.running, 1);
-        for (int t : {MAIN_TIMER, MAIN_FAST_TIMER, MAIN_TRIGGER_TIMER}) ui::SetCtrlAttribute(FenPrinc.main, t, ui::ATTR_ENABLED, 0);
+        test::HoldTimers();
     }
     void Tick() { Cadence(FenPrinc.main, MAIN_TIMER, ui::EVENT_TIMER_TICK, nullptr, 0, 0); }
 

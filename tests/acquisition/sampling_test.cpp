@@ -19,6 +19,7 @@
 #include "resources/uir.h"
 #include "sim/quiro_sim.h"
 #include "tests/support/main_window.h"
+#include "tests/support/quiro_channel.h"
 
 namespace kelta {
 namespace {
@@ -46,44 +47,17 @@ protected:
         SetSerialTimeScale(1.0);
         MainWindowTest::TearDown();
     }
-    // A started simulator on port, connected and set up as channel ch (quiro, dc volts).
-    std::unique_ptr<QuiroSim> Connect(int ch, int port) {
-        auto s = std::make_unique<QuiroSim>();
-        EXPECT_TRUE(s->Start());
-        MapSerialPort(port, s->DevicePath());
-        Mesure[static_cast<std::size_t>(ch)].port = port;
-        Mesure[static_cast<std::size_t>(ch)].family = 200;
-        Value(*s, 1.0);
-        EXPECT_EQ(Init_DMM(port, 200, ch), 0);
-        EXPECT_EQ(Config_DMM(ch), 0);
-        Acq.configState = 2;
-        Maj_connexion();
-        return s;
-    }
-    static void Value(QuiroSim& s, double v) {
-        Waveform w;
-        w.wave = Wave::Constant;
-        w.offset = v;
-        s.SetWaveform(w);
-    }
+    static std::unique_ptr<QuiroSim> Connect(int ch, int port) { return test::ConnectQuiroChannel(ch, port); }
+    static void Value(QuiroSim& s, double v) { test::SetConstant(s, v); }
     // Run with the timers held back: the test gives the ticks.
     void StartRecording() {
         kelta::Run();
         ASSERT_EQ(Acq.running, 1);
-        for (int t : {uir::MAIN_TIMER, uir::MAIN_FAST_TIMER, uir::MAIN_TRIGGER_TIMER})
-            ui::SetCtrlAttribute(FenPrinc.main, t, ui::ATTR_ENABLED, 0);
+        test::HoldTimers();
     }
     void Tick(int timer = uir::MAIN_TIMER) { Cadence(FenPrinc.main, timer, ui::EVENT_TIMER_TICK, nullptr, 0, 0); }
-    std::string Row(int i) {
-        std::string s;
-        ui::GetLabelFromIndex(Info[0].panel, uir::DATA_LIST, i, s);
-        return s;
-    }
-    int Rows() {
-        int n = 0;
-        ui::GetNumListItems(Info[0].panel, uir::DATA_LIST, n);
-        return n;
-    }
+    static std::string Row(int i) { return test::DataRow(i); }
+    static int Rows() { return test::DataRows(); }
     int Dimmed(int item) {
         int v = -1;
         ui::GetMenuBarAttribute(menu, item, ui::ATTR_DIMMED, v);

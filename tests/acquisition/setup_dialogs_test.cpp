@@ -25,6 +25,7 @@
 #include "sim/ostra_sim.h"
 #include "sim/quiro_sim.h"
 #include "sim/varel_sim.h"
+#include "tests/support/dialog_controls.h"
 #include "tests/support/main_window.h"
 
 namespace kelta {
@@ -121,54 +122,15 @@ protected:
         ASSERT_GT(factor_, 0);
     }
 
-    // The user picks the item of value v from a ring.
-    static void Pick(int panel, int control, int v) {
-        int index = -1;
-        ASSERT_EQ(ui::GetIndexFromValue(panel, control, index, v), 0);
-        ASSERT_GE(index, 0) << "no item of value " << v;
-        ui::SetCtrlIndex(panel, control, index);
-        ui::SimulateCommit(panel, control);
-    }
+    static void Pick(int panel, int control, int v) { test::PickItem(panel, control, v); }
     static void Tick(int panel, int control, int on) {
         if (Int(panel, control) != on) ui::SimulateCommit(panel, control);
     }
-    static int Int(int panel, int control) {
-        int v = -1;
-        ui::GetCtrlVal(panel, control, v);
-        return v;
-    }
-    static std::string Text(int panel, int control) {
-        std::string v;
-        ui::GetCtrlVal(panel, control, v);
-        return v;
-    }
-    static int Dimmed(int panel, int control) {
-        int v = -1;
-        ui::GetCtrlAttribute(panel, control, ui::ATTR_DIMMED, v);
-        return v;
-    }
-    static std::vector<std::string> Labels(int panel, int control) {
-        int n = 0;
-        ui::GetNumListItems(panel, control, n);
-        std::vector<std::string> out;
-        for (int i = 0; i < n; ++i) {
-            std::string l;
-            ui::GetLabelFromIndex(panel, control, i, l);
-            out.push_back(l);
-        }
-        return out;
-    }
-    static std::vector<int> Values(int panel, int control) {
-        int n = 0;
-        ui::GetNumListItems(panel, control, n);
-        std::vector<int> out;
-        for (int i = 0; i < n; ++i) {
-            int v = 0;
-            ui::GetValueFromIndex(panel, control, i, v);
-            out.push_back(v);
-        }
-        return out;
-    }
+    static int Int(int panel, int control) { return test::CtrlValue(panel, control); }
+    static std::string Text(int panel, int control) { return test::CtrlText(panel, control); }
+    static int Dimmed(int panel, int control) { return test::CtrlDimmed(panel, control); }
+    static std::vector<std::string> Labels(int panel, int control) { return test::ItemLabels(panel, control); }
+    static std::vector<int> Values(int panel, int control) { return test::ItemValues(panel, control); }
     // Sets channel ch's row: switched on, family, port, USB box.
     void Row(int ch, int family, int port, int usb = 0) {
         Tick(comm_, kOn[ch], 1);

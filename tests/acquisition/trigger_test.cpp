@@ -23,6 +23,7 @@
 #include "resources/uir.h"
 #include "sim/quiro_sim.h"
 #include "tests/support/main_window.h"
+#include "tests/support/quiro_channel.h"
 
 namespace kelta {
 namespace {
@@ -54,26 +55,8 @@ protected:
         SetSerialTimeScale(1.0);
         MainWindowTest::TearDown();
     }
-    // A started simulator on port, connected and set up as channel ch (quiro, dc volts).
-    std::unique_ptr<QuiroSim> Connect(int ch, int port) {
-        auto s = std::make_unique<QuiroSim>();
-        EXPECT_TRUE(s->Start());
-        MapSerialPort(port, s->DevicePath());
-        Mesure[static_cast<std::size_t>(ch)].port = port;
-        Mesure[static_cast<std::size_t>(ch)].family = 200;
-        Value(*s, 1.0);
-        EXPECT_EQ(Init_DMM(port, 200, ch), 0);
-        EXPECT_EQ(Config_DMM(ch), 0);
-        Acq.configState = 2;
-        Maj_connexion();
-        return s;
-    }
-    static void Value(QuiroSim& s, double v) {
-        Waveform w;
-        w.wave = Wave::Constant;
-        w.offset = v;
-        s.SetWaveform(w);
-    }
+    static std::unique_ptr<QuiroSim> Connect(int ch, int port) { return test::ConnectQuiroChannel(ch, port); }
+    static void Value(QuiroSim& s, double v) { test::SetConstant(s, v); }
     void Value(double v) { Value(*sims_[0], v); }
     void Condition(int ch, int kind, double v1, double v2 = 0.0) {
         Mesure[static_cast<std::size_t>(ch)].trigKind = kind;
@@ -88,10 +71,7 @@ protected:
         ASSERT_EQ(Acq.running, 1);
         HoldTimers();
     }
-    void HoldTimers() {
-        for (int t : {MAIN_TIMER, MAIN_FAST_TIMER, MAIN_TRIGGER_TIMER})
-            ui::SetCtrlAttribute(FenPrinc.main, t, ui::ATTR_ENABLED, 0);
-    }
+    static void HoldTimers() { test::HoldTimers(); }
     void Tick() { Trigger(FenPrinc.main, MAIN_TRIGGER_TIMER, ui::EVENT_TIMER_TICK, nullptr, 0, 0); }
     void ReadingTick() { Cadence(FenPrinc.main, MAIN_TIMER, ui::EVENT_TIMER_TICK, nullptr, 0, 0); }
     // The tick (from 0) of values at which the recording starts, or -1.
@@ -114,16 +94,8 @@ protected:
         ui::GetCtrlAttribute(FenPrinc.main, timer, ui::ATTR_INTERVAL, s);
         return s;
     }
-    std::string Row(int i) {
-        std::string s;
-        ui::GetLabelFromIndex(Info[0].panel, DATA_LIST, i, s);
-        return s;
-    }
-    int Rows() {
-        int n = 0;
-        ui::GetNumListItems(Info[0].panel, DATA_LIST, n);
-        return n;
-    }
+    static std::string Row(int i) { return test::DataRow(i); }
+    static int Rows() { return test::DataRows(); }
 
     // ---- the dialog ----
     int Open() {
