@@ -179,8 +179,8 @@ TEST_F(SetupDialogsTest, CommunicationShowsEachChannelAsRecorded) {
         const Case& c = cases[ch];
         SCOPED_TRACE(ch);
         EXPECT_EQ(Int(comm_, kOn[ch]), c.on);
-        if (c.familyShown >= 0) EXPECT_EQ(Int(comm_, kFamily[ch]), c.familyShown);
-        if (c.portShown >= 0) EXPECT_EQ(Int(comm_, kPort[ch]), c.portShown);
+        if (c.familyShown >= 0) { EXPECT_EQ(Int(comm_, kFamily[ch]), c.familyShown); }
+        if (c.portShown >= 0) { EXPECT_EQ(Int(comm_, kPort[ch]), c.portShown); }
         EXPECT_EQ(Int(comm_, kUsb[ch]), c.usb);
         EXPECT_EQ(Dimmed(comm_, kFamily[ch]), c.dimFamily);
         EXPECT_EQ(Dimmed(comm_, kPort[ch]), c.dimPort);
@@ -374,8 +374,8 @@ TEST_F(SetupDialogsTest, TheTypeListFollowsTheFamilyAndModel) {
         modelQuiro = c.model;
         OpenMeasure();
         EXPECT_EQ(Values(measure_, MES_TYPE1), c.values);
-        if (c.fifth) EXPECT_EQ(Labels(measure_, MES_TYPE1)[5], c.fifth);
-        if (c.values.back() == 9) EXPECT_EQ(Labels(measure_, MES_TYPE1).back(), "V x A");
+        if (c.fifth) { EXPECT_EQ(Labels(measure_, MES_TYPE1)[5], c.fifth); }
+        if (c.values.back() { == 9) EXPECT_EQ(Labels(measure_, MES_TYPE1).back(), "V x A"); }
         EXPECT_EQ(Dimmed(measure_, MES_TYPE1), 0);
         EXPECT_EQ(Dimmed(measure_, MES_TYPE2), 1);  // not connected
         ui::SimulateCommit(measure_, MES_QUIT);
