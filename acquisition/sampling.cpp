@@ -253,6 +253,16 @@ void Run() {
     Acq.running = 1;
     LockForRecording(1);
 
+    // A channel condition waits only for a connected channel: one left on a channel that is no
+    // longer connected (by the settings file or the communication dialog) would never hold.
+    if (Acq.trigState == 1) {
+        bool any = false;
+        for (int ch = 0; ch < kChannels; ++ch) {
+            const int kind = Mesure[static_cast<std::size_t>(ch)].trigKind;
+            any = any || (ChannelConnected(ch) && kind >= 1 && kind <= 6);
+        }
+        if (!any) Acq.trigState = 0;
+    }
     g_armedTrigState = Acq.trigState;
     if (Acq.trigState != 0) {
         // Only the trigger tick runs until its condition holds; its period is the step by

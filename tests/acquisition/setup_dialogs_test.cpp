@@ -375,7 +375,7 @@ TEST_F(SetupDialogsTest, TheTypeListFollowsTheFamilyAndModel) {
         OpenMeasure();
         EXPECT_EQ(Values(measure_, MES_TYPE1), c.values);
         if (c.fifth) { EXPECT_EQ(Labels(measure_, MES_TYPE1)[5], c.fifth); }
-        if (c.values.back() { == 9) EXPECT_EQ(Labels(measure_, MES_TYPE1).back(), "V x A"); }
+        if (c.values.back() == 9) { EXPECT_EQ(Labels(measure_, MES_TYPE1).back(), "V x A"); }
         EXPECT_EQ(Dimmed(measure_, MES_TYPE1), 0);
         EXPECT_EQ(Dimmed(measure_, MES_TYPE2), 1);  // not connected
         ui::SimulateCommit(measure_, MES_QUIT);

@@ -162,6 +162,7 @@ TEST_F(TriggerTest, ValueConditionsFireOnTheFirstReadingThatMeetsThem) {
         Condition(0, c.kind, c.v1, c.v2);
         Acq.trigState = 1;
         StartRecording();
+        Acq.trigState = 1;  // Run arms no wait without a condition; the tick must not fire on one either
         EXPECT_EQ(FiringTick(c.readings), c.fires) << "kind " << c.kind << " last " << c.readings.back();
         if (c.fires >= 0) {
             EXPECT_DOUBLE_EQ(point[0][0], c.readings[static_cast<std::size_t>(c.fires)]);
@@ -504,6 +505,17 @@ TEST_F(TriggerTest, APendingTriggerFromTheSettingsStartsTheRecordingWhenItHolds)
     ReadingTick();
     EXPECT_EQ(Acq.nbPoints, 2);
     EXPECT_EQ(Rows(), 2);
+}
+
+// A channel condition left on a channel that is no longer connected cannot hold: Run records
+// at once instead of waiting for ever.
+TEST_F(TriggerTest, AConditionOnlyOnAnUnconnectedChannelDoesNotHoldRunBack) {
+    Condition(1, 1, 2.0);  // CH2 is not connected
+    Acq.trigState = 1;
+    kelta::Run();
+    EXPECT_EQ(TimerOn(MAIN_TRIGGER_TIMER), 0);
+    EXPECT_EQ(TimerOn(MAIN_TIMER), 1);
+    EXPECT_EQ(Acq.trigState, 0);
 }
 
 // ---- the dialog ----------------------------------------------------------------------------
