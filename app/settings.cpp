@@ -155,14 +155,7 @@ void Charge_config() {
     SetCheck(uir::MENU_OPTIONS_SAVE, d.saveOnExit ? 1 : 0);
 
     // Recent files: one File-menu item per entry, before the end of the recent-file block.
-    for (int i = 0; i < kRecentFiles; ++i) {
-        const std::string& entry = nom[static_cast<std::size_t>(i)];
-        if (menu > 0 && !entry.empty() && entry[0] == '_') {
-            const int item = ui::NewMenuItem(menu, uir::MENU_FILE, DisplayPath(entry), uir::MENU_FILE_RECENT_END,
-                                             Gestion_fichier, nullptr);
-            fichierMenu[static_cast<std::size_t>(i)] = item > 0 ? item : 0;
-        }
-    }
+    BuildRecentMenu();
 
     SetCheck(uir::MENU_SETUP_ABSTIME, Acq.relativeTime == 0 ? 1 : 0);
     SetCheck(uir::MENU_SETUP_RELTIME, Acq.relativeTime == 1 ? 1 : 0);

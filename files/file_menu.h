@@ -1,10 +1,20 @@
 #pragma once
 // The File menu.
 #include <functional>
+#include <string>
 
 namespace kelta {
 
 void Gestion_fichier(int menuBar, int menuItem, void* callbackData, int panel);
+
+// Puts path at the top of the recent-file list (a path already there, compared without regard
+// to letter case, moves up; a new one pushes the sixth out) and rebuilds the menu entries.
+void Memo_fichier(const std::string& path);
+// The File-menu entries of the recent-file list, made anew from nom: one item per entry,
+// in order, between Print and Exit, recorded in fichierMenu.
+void BuildRecentMenu();
+// The recent-file entry j (0..5) whose menu item is menuItem, or -1.
+int RecentEntryOfItem(int menuItem);
 
 // What Exit runs (the program's close sequence), installed at start-up.
 void SetExitCommand(std::function<void()> exit);
