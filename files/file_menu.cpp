@@ -83,6 +83,7 @@ void InstallFileHooks() {
 void Gestion_fichier(int menuBar, int menuItem, void* callbackData, int panel) {
     switch (menuItem) {
         case uir::MENU_FILE_NEW: ClearRecording(); break;
+        case uir::MENU_FILE_IMPORT: ImportCommand(); break;
         case uir::MENU_FILE_RUN: Run(); break;
         case uir::MENU_FILE_STOP: Stop(); break;
         case uir::MENU_FILE_EXIT:
