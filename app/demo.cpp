@@ -1,5 +1,8 @@
 #include "app/demo.h"
 
+#include <cmath>
+#include <cstdint>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -42,10 +45,21 @@ const DemoChannel kDemo[kChannels] = {
 constexpr int kOstraType = 1;
 constexpr int kOstraResistancePosition = 0;
 
+// The battery meter keeps yesterday's discharge in its memory, so that File > Import MEM has a
+// recording to offer: an hour of readings every 5 s, falling from 12.7 V.
+void AddDemoMemoryRecording(sim::QuiroSim& s) {
+    std::vector<double> volts(720);
+    for (std::size_t i = 0; i < volts.size(); ++i)
+        volts[i] = 12.7 - 0.0006 * static_cast<double>(i) + 0.01 * std::sin(static_cast<double>(i) / 40.0);
+    const auto start = static_cast<std::uint32_t>(std::time(nullptr) - 86400);
+    s.AddRecording(start, 5, quiro::kFnVoltage, 1, 0, volts, 0, 3);
+}
+
 std::unique_ptr<sim::PtyInstrument> MakeInstrument(const DemoChannel& c) {
     if (c.family == kFamilyQuiro) {
         auto s = std::make_unique<sim::QuiroSim>();
         s->SetWaveform(c.wave);
+        if (c.measType == 0) AddDemoMemoryRecording(*s);
         return s;
     }
     if (c.family == kFamilyVarel) {
