@@ -7,6 +7,7 @@
 #include "instrument/full_scale.h"
 #include "instrument/ostra/ostra.h"
 #include "instrument/ostra/ostra_protocol.h"
+#include "platform/serial.h"
 
 namespace kelta {
 namespace {
@@ -129,7 +130,10 @@ int SetUp(ChannelRecord& m) {
     return r;
 }
 
+// A reply that came too late for an earlier reading is dropped first: it must never pass for
+// this tick's reading.
 int Request(const ChannelRecord& m) {
+    FlushInQ(m.port);
     return ostra_write_data(m.port, std::string(kReadingRequest), static_cast<int>(kReadingRequest.size()));
 }
 

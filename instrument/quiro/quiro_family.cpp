@@ -108,7 +108,12 @@ int SetUp(ChannelRecord& m) {
     return r;
 }
 
-int Request(const ChannelRecord& m) { return quiro_write_modbus(Port(m.port), ReadingRegister(m.measType), 2); }
+// A reply that came too late for an earlier reading is dropped first: it must never pass for
+// this tick's reading.
+int Request(const ChannelRecord& m) {
+    FlushInQ(Port(m.port));
+    return quiro_write_modbus(Port(m.port), ReadingRegister(m.measType), 2);
+}
 
 // The reading text with the digits the instrument leaves blank made 0 (positions 1 to 3, to 5
 // for capacitance); for the duty cycle the minus sign is moved next to the digits instead.

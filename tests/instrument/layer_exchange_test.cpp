@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "acquisition/records.h"
@@ -158,6 +160,21 @@ TEST_F(QuiroLayerTest, ReadingsAndRecovery) {
     sim_->SetOverRange(-1);
     EXPECT_EQ(Read(text), 0);
     EXPECT_LT(point[0][0], 0);
+}
+
+// A reply that came too late for its reading waits in the input; the next request drops it, so
+// that it never passes for the next tick's reading.
+TEST_F(QuiroLayerTest, ALateReplyIsNotTakenForTheNextReading) {
+    ASSERT_EQ(Config_DMM(0), 0);
+    ASSERT_EQ(Request_DMM(0), 0);  // its reply is left unread, as after a timed-out attempt
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (GetInQLen(kPort) < 10 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_GE(GetInQLen(kPort), 10);
+    sim_->SetWaveform(Constant(2.5));
+    std::string text;
+    ASSERT_EQ(Read(text), 0);
+    EXPECT_DOUBLE_EQ(point[0][0], 2.5);
 }
 
 // An over-range reading on a fixed range is stored as the end of that range: just below it
