@@ -61,9 +61,7 @@ bool Collect(RecordingKind kind, RecordingData& d) {
     if (n == 0) return true;
     const int list = Info[0].panel;
     if (list <= 0 || !ptx) return false;
-    d.rows.resize(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i)
-        if (ui::GetLabelFromIndex(list, uir::DATA_LIST, i, d.rows[static_cast<std::size_t>(i)]) != 0) return false;
+    if (ui::GetListLabels(list, uir::DATA_LIST, n, d.rows) != 0) return false;
     d.ptx.assign(ptx.get(), ptx.get() + n);
     if (kind == RecordingKind::Text)
         for (std::size_t ch = 0; ch < kChannels; ++ch) {
@@ -181,7 +179,7 @@ std::string FileName(const std::string& path) {
 }
 
 // Rebuilds the whole display from a file read whole and checked.
-void Show(const std::string& path, const RecordingData& d, bool memory) {
+void Show(const std::string& path, RecordingData& d, bool memory) {
     CloseGraphWindows();
     if (memory) ApplyMemoryFile(d);
     else ApplyRecordingFile(d);
@@ -197,15 +195,18 @@ void Show(const std::string& path, const RecordingData& d, bool memory) {
     Acq.nbPoints = n;
     Acq.comment = d.comment;
 
+    // Point by point: the position and each shown channel's value. The rows then go into the
+    // data list in one step: a list laid out again at every percentage takes several times as
+    // long as the whole opening. The last row ends selected, as when each was selected in turn.
     ProgressOpen(tr::T(tr::ouvrir));
-    if (ptx) std::copy(d.ptx.begin(), d.ptx.end(), ptx.get());
-    for (std::size_t ch = 0; ch < kChannels; ++ch)
-        if (d.shown[ch] && point[ch]) std::copy(d.values[ch].begin(), d.values[ch].end(), point[ch].get());
-    // Every row appended; the last one ends selected, as when each was selected in turn.
     for (int i = 0; i < n; ++i) {
         ProgressUpdate((100 * i + 100) / n);
-        AppendDataRow(i, d.rows[static_cast<std::size_t>(i)], false);
+        const auto k = static_cast<std::size_t>(i);
+        if (ptx) ptx[i] = d.ptx[k];
+        for (std::size_t ch = 0; ch < kChannels; ++ch)
+            if (d.shown[ch] && point[ch]) point[ch][i] = d.values[ch][k];
     }
+    AppendDataRows(0, std::move(d.rows));
     if (n > 0 && Info[0].panel > 0) ui::SetCtrlIndex(Info[0].panel, uir::DATA_LIST, n - 1);
     ProgressClose();
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <type_traits>
 
 namespace kelta {
@@ -29,12 +31,7 @@ public:
         out_.append(buf, r.ptr);
     }
     // Fixed point with six decimals and a point, whatever the user's locale.
-    void Put(double v) {
-        char buf[400];  // 309 digits of the largest double, sign, point and six decimals
-        auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 6);
-        if (r.ec != std::errc()) r = std::to_chars(buf, buf + sizeof buf, v);
-        out_.append(buf, r.ptr);
-    }
+    void Put(double v) { AppendFixed6(out_, v); }
     // The unit in exactly four characters: cut, or filled with blanks on the right.
     void Put(const std::string& unit) {
         std::string u = OneLine(unit.substr(0, kUnitField));
@@ -301,6 +298,42 @@ bool ParseMemoryFile(Reader& in, RecordingData& d) {
 }
 
 }  // namespace
+
+void AppendFixed6(std::string& out, double v) {
+    // The value is m 2^e exactly, m below 2^53. Below 8e12, e is negative and |v| 10^6 fits 64
+    // bits: the rounding below works on the exact value m 10^6 / 2^-e, in 128 bits. Larger
+    // values, NaN and infinity go to the library, which is exact too but slower.
+    const double a = std::fabs(v);
+    if (!(a < 8.0e12)) {
+        char buf[400];  // 309 digits of the largest double, sign, point and six decimals
+        auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 6);
+        if (r.ec != std::errc()) r = std::to_chars(buf, buf + sizeof buf, v);
+        out.append(buf, r.ptr);
+        return;
+    }
+    std::uint64_t q = 0;  // |v| 10^6, rounded to nearest, ties to even
+    if (a != 0) {
+        int exp = 0;
+        const double frac = std::frexp(a, &exp);  // a = frac 2^exp, frac in [0.5, 1)
+        const auto m = static_cast<std::uint64_t>(std::ldexp(frac, 53));
+        const int shift = 53 - exp;  // at least 10 here
+        if (shift < 128) {
+            const unsigned __int128 s = static_cast<unsigned __int128>(m) * 1000000u;
+            q = static_cast<std::uint64_t>(s >> shift);
+            const unsigned __int128 rest = s & ((static_cast<unsigned __int128>(1) << shift) - 1);
+            const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+            if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+        }  // else below 2^-74, which rounds to 0
+    }
+    if (std::signbit(v)) out += '-';
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, q / 1000000u);
+    out.append(buf, r.ptr);
+    char decimals[7] = {'.'};
+    std::uint64_t f = q % 1000000u;
+    for (int i = 6; i >= 1; --i, f /= 10) decimals[i] = static_cast<char>('0' + f % 10);
+    out.append(decimals, 7);
+}
 
 RecordingKind KindOfPath(std::string_view path) {
     if (ContainsIgnoringCase(path, ".dat")) return RecordingKind::Recording;

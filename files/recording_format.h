@@ -38,6 +38,10 @@ RecordingKind KindOfPath(std::string_view path);
 // byte, a blank included, 1.
 double PrefixFactor(char letter);
 
+// Appends v as the C library's "%f" writes it in the C locale: fixed point, six decimals, the
+// exact binary value rounded to nearest (ties to even), "-" for any negative value.
+void AppendFixed6(std::string& out, double v);
+
 // Largest file the reader takes: the header records with room to spare, and 30000 data lines
 // of up to 256 bytes each (a row of four channels is 70 characters). Anything larger is not
 // a recording of this program.
