@@ -1,6 +1,7 @@
 #include "files/recording_format.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -312,27 +313,29 @@ void AppendFixed6(std::string& out, double v) {
         return;
     }
     std::uint64_t q = 0;  // |v| 10^6, rounded to nearest, ties to even
-    if (a != 0) {
-        int exp = 0;
-        const double frac = std::frexp(a, &exp);  // a = frac 2^exp, frac in [0.5, 1)
-        const auto m = static_cast<std::uint64_t>(std::ldexp(frac, 53));
-        const int shift = 53 - exp;  // at least 10 here
+    const auto bits = std::bit_cast<std::uint64_t>(a);
+    const int biased = static_cast<int>(bits >> 52);
+    if (biased != 0) {  // zero and subnormals round to 0
+        const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+        const int shift = 1075 - biased;  // a = m / 2^shift; at least 10 here
         if (shift < 128) {
             const unsigned __int128 s = static_cast<unsigned __int128>(m) * 1000000u;
             q = static_cast<std::uint64_t>(s >> shift);
             const unsigned __int128 rest = s & ((static_cast<unsigned __int128>(1) << shift) - 1);
             const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
             if (rest > half || (rest == half && (q & 1) != 0)) ++q;
-        }  // else below 2^-74, which rounds to 0
+        }  // else below 2^-75, which rounds to 0
     }
-    if (std::signbit(v)) out += '-';
+    // Written backwards into one buffer: six decimals, the point, the integer digits, the sign.
     char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, q / 1000000u);
-    out.append(buf, r.ptr);
-    char decimals[7] = {'.'};
-    std::uint64_t f = q % 1000000u;
-    for (int i = 6; i >= 1; --i, f /= 10) decimals[i] = static_cast<char>('0' + f % 10);
-    out.append(decimals, 7);
+    char* p = buf + sizeof buf;
+    std::uint64_t f = q % 1000000u, whole = q / 1000000u;
+    for (int i = 0; i < 6; ++i, f /= 10) *--p = static_cast<char>('0' + f % 10);
+    *--p = '.';
+    do *--p = static_cast<char>('0' + whole % 10);
+    while ((whole /= 10) != 0);
+    if (std::signbit(v)) *--p = '-';
+    out.append(p, static_cast<std::size_t>(buf + sizeof buf - p));
 }
 
 RecordingKind KindOfPath(std::string_view path) {
@@ -408,10 +411,11 @@ std::string FormatRecording(RecordingKind kind, const RecordingData& d, const st
             w.Raw(row);
         } else {
             // Number, TAB, date, TAB, time, then each shown channel's value after a TAB.
-            std::string head = row.substr(0, kRowFirstColumn - 1);
-            if (head.size() > 5) head[5] = '\t';
-            if (head.size() > 16) head[16] = '\t';
+            const std::string_view head = std::string_view(row).substr(0, kRowFirstColumn - 1);
+            const std::size_t at = o.size();
             w.Raw(head);
+            if (head.size() > 5) o[at + 5] = '\t';
+            if (head.size() > 16) o[at + 16] = '\t';
             for (std::size_t ch = 0; ch < kChannels; ++ch) {
                 if (!d.shown[ch]) continue;
                 const auto& v = d.values[ch];
