@@ -10,7 +10,6 @@
 namespace kelta {
 namespace {
 
-constexpr std::size_t kTextLines = 5;  // annotation slots per channel: Min, Max, texts 1 to 3
 constexpr std::size_t kUnitField = 4;  // the unit is stored in exactly four characters
 
 // Does s contain needle, letters compared without case (ASCII)?
