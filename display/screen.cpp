@@ -44,6 +44,11 @@ void AppendDataRow(int n, const std::string& row, bool select) {
     if (select) ui::SetCtrlIndex(data, DATA_LIST, n);
 }
 
+void AppendDataRows(int first, std::vector<std::string> rows) {
+    const int data = Info[0].panel;
+    if (data > 0 && !rows.empty()) ui::InsertListItems(data, DATA_LIST, -1, std::move(rows), first);
+}
+
 void RedrawChannelCurve(int ch, int count) {
     ChannelRecord& m = Mesure[static_cast<std::size_t>(ch)];
     if (!IsGraphWindow(m.window) || !point[static_cast<std::size_t>(ch)] || !ptx) return;

@@ -4,6 +4,7 @@
 // the file reader show readings only through these functions.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "acquisition/records.h"
 
@@ -14,6 +15,8 @@ namespace kelta {
 void ShowReading(int ch, const std::string& text);
 // Appends a data-list row whose value is n; with select the row is selected and scrolled to.
 void AppendDataRow(int n, const std::string& row, bool select);
+// Appends rows as data-list rows in one step, the k-th with the value first + k; none selected.
+void AppendDataRows(int first, std::vector<std::string> rows);
 // Redraws channel ch's curve in its window from the first count points of point[ch] against
 // ptx. Nothing when the channel has no window or no buffer.
 void RedrawChannelCurve(int ch, int count);

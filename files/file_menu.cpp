@@ -7,9 +7,15 @@
 #include "acquisition/setup_menu.h"
 #include "display/screen.h"
 #include "files/memory_import.h"
+#include "files/recording_file.h"
+#include "files/recording_format.h"
 #include "files/toolbar.h"
 #include "lang/language.h"
+#include "lang/messages.h"
+#include "lang/translations.h"
+#include "platform/popups.h"
 #include "platform/system.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 #include "resources/uir.h"
 
@@ -32,6 +38,55 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
         if (std::tolower(x) != std::tolower(y)) return false;
     }
     return true;
+}
+
+// Opens path by its kind; false when it is of neither readable kind.
+bool OpenByKind(const std::string& path) {
+    switch (KindOfPath(path)) {
+        case RecordingKind::Recording: Ouverture_fichier(path, 0); return true;
+        case RecordingKind::Memory: Ouverture_fichier(path, 1); return true;
+        case RecordingKind::Text: break;
+    }
+    return false;
+}
+
+// Open: an existing file chosen from the working directory, read as its name says.
+void OpenCommand() {
+    std::string path;
+    if (ui::FileSelectPopup(RepTravail, "*.dat", "*.dat;*.mem", tr::T(tr::ouvrir), true, false, path) !=
+        ui::VAL_EXISTING_FILE_SELECTED)
+        return;
+    RepTravail = Truncated(DirectoryPart(path), kPathMax);
+    if (!OpenByKind(path)) Popup_erreur(3);
+}
+
+// Save: a name chosen in the working directory; the dialog comes back until an existing file
+// is confirmed or a new name given. A recording imported from an instrument's memory is offered
+// as a memory recording file.
+void SaveCommand() {
+    if (Acq.nbPoints == 0) return;
+    const bool memory = Mesure[0].fromFile == 1;
+    for (;;) {
+        std::string path;
+        const int chosen = ui::FileSelectPopup(RepTravail, memory ? "*.mem" : "*.dat", memory ? "*.mem;*.txt" : "*.dat;*.txt",
+                                               tr::T(tr::enregist), true, true, path);
+        if (chosen == ui::VAL_NO_FILE_SELECTED) return;
+        // Replacing a file must be asked for: No is the default, for Enter and Escape alike.
+        if (chosen == ui::VAL_EXISTING_FILE_SELECTED &&
+            ui::GenericMessagePopup(tr::T(tr::enregist), tr::T(tr::confir2), tr::CmdOui(), tr::CmdNon(), "", 2, 2) != 1)
+            continue;
+        RepTravail = Truncated(DirectoryPart(path), kPathMax);
+        Sauvegarde_fichier(path);
+        return;
+    }
+}
+
+// A recent-file entry: its path (the entry after "__n ", as stored: the menu shows it converted
+// for display) opened by its kind; a path of neither readable kind is passed over.
+void OpenRecent(int j) {
+    const std::string& entry = nom[static_cast<std::size_t>(j)];
+    if (EntryEmpty(entry)) return;
+    OpenByKind(EntryPath(entry));
 }
 
 }  // namespace
@@ -83,13 +138,19 @@ void InstallFileHooks() {
 void Gestion_fichier(int menuBar, int menuItem, void* callbackData, int panel) {
     switch (menuItem) {
         case uir::MENU_FILE_NEW: ClearRecording(); break;
+        case uir::MENU_FILE_OPEN: OpenCommand(); break;
+        case uir::MENU_FILE_SAVE: SaveCommand(); break;
         case uir::MENU_FILE_IMPORT: ImportCommand(); break;
         case uir::MENU_FILE_RUN: Run(); break;
         case uir::MENU_FILE_STOP: Stop(); break;
         case uir::MENU_FILE_EXIT:
             if (g_exit) g_exit();
             break;
-        default: break;
+        default: {
+            const int j = RecentEntryOfItem(menuItem);
+            if (j >= 0) OpenRecent(j);
+            break;
+        }
     }
 }
 

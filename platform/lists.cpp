@@ -31,6 +31,13 @@ void ListModel::Insert(int row, Item item) {
     endInsertRows();
 }
 
+void ListModel::InsertMany(int row, std::vector<Item> many) {
+    if (many.empty()) return;
+    beginInsertRows({}, row, row + static_cast<int>(many.size()) - 1);
+    items.insert(items.begin() + row, std::make_move_iterator(many.begin()), std::make_move_iterator(many.end()));
+    endInsertRows();
+}
+
 void ListModel::Replace(int row, Item item) {
     items[static_cast<size_t>(row)] = std::move(item);
     Q_EMIT dataChanged(index(row), index(row));
@@ -114,6 +121,25 @@ int InsertListItem(int panel, int control, int index, const std::string& label, 
         t.combo->insertItem(index, QFromCp(label), value);
     } else {
         t.model->Insert(index, {label, value});
+    }
+    return 0;
+}
+
+int InsertListItems(int panel, int control, int index, std::vector<std::string> labels, int firstValue) {
+    ListTarget t = ListOf(panel, control);
+    if (t.error) return t.error;
+    const int n = CountOf(t);
+    if (index < 0 || index > n) index = n;
+    if (t.combo) {
+        const QSignalBlocker b(t.combo);
+        for (std::size_t k = 0; k < labels.size(); ++k)
+            t.combo->insertItem(index + static_cast<int>(k), QFromCp(labels[k]), firstValue + static_cast<int>(k));
+    } else {
+        std::vector<ListModel::Item> items;
+        items.reserve(labels.size());
+        for (std::size_t k = 0; k < labels.size(); ++k)
+            items.push_back({std::move(labels[k]), firstValue + static_cast<int>(k)});
+        t.model->InsertMany(index, std::move(items));
     }
     return 0;
 }
@@ -221,6 +247,19 @@ int GetLabelFromIndex(int panel, int control, int index, std::string& label) {
     if (t.error) return t.error;
     if (index < 0 || index >= CountOf(t)) return kUiBadIndex;
     label = t.combo ? CpFromQ(t.combo->itemText(index)) : t.model->items[static_cast<size_t>(index)].label;
+    return 0;
+}
+
+int GetListLabels(int panel, int control, int count, std::vector<std::string>& labels) {
+    ListTarget t = ListOf(panel, control);
+    if (t.error) return t.error;
+    const int n = CountOf(t);
+    if (count < 0) count = n;
+    if (count > n) return kUiBadIndex;
+    labels.clear();
+    labels.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        labels.push_back(t.combo ? CpFromQ(t.combo->itemText(i)) : t.model->items[static_cast<size_t>(i)].label);
     return 0;
 }
 

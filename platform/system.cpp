@@ -1,8 +1,10 @@
 #include "platform/system.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -153,6 +155,78 @@ bool WriteFileAtomically(const std::string& path, const std::string& contents) {
         return false;
     }
     return true;
+}
+
+FileRead ReadFileLimited(const std::string& path, std::size_t maxBytes, std::string& contents) {
+    // O_NONBLOCK: opening a FIFO without a writer must not wait; regular files ignore it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? FileRead::Missing : FileRead::Unreadable;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return FileRead::Unreadable;
+    }
+    if (st.st_size > 0 && static_cast<unsigned long long>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return FileRead::TooLarge;
+    }
+    std::string data;
+    data.resize(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), maxBytes) + 1);
+    std::size_t got = 0;
+    for (;;) {
+        if (got == data.size()) {
+            if (data.size() > maxBytes) break;  // the file grew past the limit
+            data.resize(std::min(maxBytes + 1, data.size() * 2 + 4096));
+        }
+        const ssize_t r = ::read(fd, data.data() + got, data.size() - got);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) {
+            ::close(fd);
+            return FileRead::Unreadable;
+        }
+        if (r == 0) break;
+        got += static_cast<std::size_t>(r);
+    }
+    ::close(fd);
+    if (got > maxBytes) return FileRead::TooLarge;
+    data.resize(got);
+    contents = std::move(data);
+    return FileRead::Ok;
+}
+
+bool ReplaceFileContents(const std::string& path, const std::string& contents) {
+    const auto slash = path.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string base = path.substr(slash == std::string::npos ? 0 : slash + 1, 200);
+    if (base.empty()) return false;
+    // A hidden name beside the target, never one that exists (O_EXCL).
+    static unsigned counter = 0;
+    std::string tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        tmp = dir + "." + base + "." + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".tmp";
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = true;
+    if (::stat(path.c_str(), &st) == 0) {
+        // Writing over a folder or the like fails at the rename; a file keeps its permissions.
+        if (S_ISREG(st.st_mode)) ok = ::fchmod(fd, st.st_mode & 07777) == 0;
+    }
+    std::size_t done = 0;
+    while (ok && done < contents.size()) {
+        const ssize_t w = ::write(fd, contents.data() + done, contents.size() - done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) ok = false;
+        else done += static_cast<std::size_t>(w);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(tmp.c_str(), path.c_str()) == 0;
+    if (!ok) ::unlink(tmp.c_str());
+    return ok;
 }
 
 int GetFileDate(const std::string& path, int& month, int& day, int& year) {

@@ -36,6 +36,17 @@ bool ReadWholeFile(const std::string& path, std::string& contents);
 // Writes contents to a temporary file beside path and renames it over path, so a crash
 // never leaves a half-written file.
 bool WriteFileAtomically(const std::string& path, const std::string& contents);
+// Reads the regular file at path whole, refusing more than maxBytes. A path that names
+// nothing gives FileRead::Missing; one that cannot be opened or read, or that names no regular
+// file (a directory, a FIFO, a device: never waited on), FileRead::Unreadable; a longer file
+// FileRead::TooLarge, after reading at most maxBytes + 1 bytes. contents is set on Ok only.
+enum class FileRead { Ok, Missing, Unreadable, TooLarge };
+FileRead ReadFileLimited(const std::string& path, std::size_t maxBytes, std::string& contents);
+// Replaces the file at path by contents: they go to a new file of a name no other file has in
+// the same folder, which is flushed to disk and then renamed over path; the new file takes the
+// permissions of the one it replaces. Returns false when any step fails: the temporary file is
+// removed and an earlier file at path stays as it was.
+bool ReplaceFileContents(const std::string& path, const std::string& contents);
 // Modification date of a file; returns 0, or -1 when the file does not exist.
 int GetFileDate(const std::string& path, int& month, int& day, int& year);
 std::string JoinPath(const std::string& dir, const std::string& name);

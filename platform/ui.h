@@ -187,6 +187,9 @@ int SimulateTyping(int panel, int control, const std::string& text);
 
 // ---- list boxes and rings: items with a label and an integer value -------------------------
 int InsertListItem(int panel, int control, int index, const std::string& label, int value);  // index -1 appends
+// Inserts labels at index (-1 appends) in one step, the k-th with the value firstValue + k: a
+// list of thousands of rows fills at once instead of item by item.
+int InsertListItems(int panel, int control, int index, std::vector<std::string> labels, int firstValue);
 int ReplaceListItem(int panel, int control, int index, const std::string& label, int value);
 int DeleteListItem(int panel, int control, int index, int count);  // count -1: to the end
 int ClearListCtrl(int panel, int control);
@@ -196,6 +199,9 @@ int SetCtrlIndex(int panel, int control, int index);    // selects and scrolls i
 int GetIndexFromValue(int panel, int control, int& index, int value);  // -1 when absent
 int GetValueFromIndex(int panel, int control, int index, int& value);
 int GetLabelFromIndex(int panel, int control, int index, std::string& label);
+// The labels of the first count items (all of them when count is -1) in one step. kUiBadIndex
+// when the list holds fewer than count items.
+int GetListLabels(int panel, int control, int count, std::vector<std::string>& labels);
 
 // ---- text boxes -----------------------------------------------------------------------------
 int ResetTextBox(int panel, int control, const std::string& text);

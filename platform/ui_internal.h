@@ -113,6 +113,7 @@ public:
     int rowCount(const QModelIndex& parent) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     void Insert(int row, Item item);
+    void InsertMany(int row, std::vector<Item> many);
     void Replace(int row, Item item);
     void Remove(int row, int count);
     void Clear();

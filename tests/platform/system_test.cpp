@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/system.h"
 #include "platform/text.h"
@@ -51,6 +55,54 @@ TEST_F(SystemTest, AtomicWriteReplacesTheFileAndLeavesNoTemporary) {
     EXPECT_EQ(test::ReadFile(f), "new");
     EXPECT_FALSE(FileExists(f + ".tmp"));
     EXPECT_FALSE(WriteFileAtomically(d.File("no/such/dir/file"), "x"));
+}
+
+TEST_F(SystemTest, LimitedReadTellsMissingUnreadableAndTooLarge) {
+    TempDir d;
+    std::string got = "untouched";
+    test::WriteFile(d.File("f"), "12345");
+    EXPECT_EQ(ReadFileLimited(d.File("f"), 5, got), FileRead::Ok);
+    EXPECT_EQ(got, "12345");
+    got = "untouched";
+    EXPECT_EQ(ReadFileLimited(d.File("f"), 4, got), FileRead::TooLarge);
+    EXPECT_EQ(ReadFileLimited(d.File("absent"), 100, got), FileRead::Missing);
+    EXPECT_EQ(ReadFileLimited(d.File("absent/below"), 100, got), FileRead::Missing);
+    EXPECT_EQ(ReadFileLimited(d.File("f/below"), 100, got), FileRead::Missing);
+    // A folder and a FIFO without a writer exist but are not read (the FIFO is not waited on).
+    EXPECT_EQ(ReadFileLimited(d.path(), 100, got), FileRead::Unreadable);
+    ASSERT_EQ(::mkfifo(d.File("fifo").c_str(), 0600), 0);
+    EXPECT_EQ(ReadFileLimited(d.File("fifo"), 100, got), FileRead::Unreadable);
+    EXPECT_EQ(got, "untouched");
+    // A file whose size the system does not tell is read up to the limit and no further.
+    EXPECT_EQ(ReadFileLimited("/proc/self/status", 10, got), FileRead::TooLarge);
+    EXPECT_EQ(ReadFileLimited("/proc/self/status", 1 << 20, got), FileRead::Ok);
+    EXPECT_NE(got.find("VmRSS"), std::string::npos);
+}
+
+TEST_F(SystemTest, ReplacingAFileKeepsTheEarlierOneUntilTheNewIsWhole) {
+    TempDir d;
+    const std::string f = d.File("rec.dat");
+    ASSERT_TRUE(ReplaceFileContents(f, "first"));
+    EXPECT_EQ(test::ReadFile(f), "first");
+    ::chmod(f.c_str(), 0604);
+    // A file of the temporary's old fixed name is not touched.
+    test::WriteFile(f + ".tmp", "someone's");
+    ASSERT_TRUE(ReplaceFileContents(f, "second"));
+    EXPECT_EQ(test::ReadFile(f), "second");
+    EXPECT_EQ(test::ReadFile(f + ".tmp"), "someone's");
+    struct stat st {};
+    ASSERT_EQ(::stat(f.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0604u);
+    // Failures: no folder; a folder in the way. Nothing is left behind.
+    EXPECT_FALSE(ReplaceFileContents(d.File("no/such/rec.dat"), "x"));
+    std::filesystem::create_directory(d.File("dir"));
+    test::WriteFile(d.File("dir/inside"), "kept");
+    EXPECT_FALSE(ReplaceFileContents(d.File("dir"), "x"));
+    EXPECT_EQ(test::ReadFile(d.File("dir/inside")), "kept");
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(d.path())) files += e.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 2);  // rec.dat and rec.dat.tmp
+    EXPECT_FALSE(ReplaceFileContents("", "x"));
 }
 
 TEST_F(SystemTest, PathsWithAccentsKeepTheSystemsBytes) {

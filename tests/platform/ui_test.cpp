@@ -107,6 +107,29 @@ TEST_F(UiTest, ListBoxHoldsThirtyThousandRowsWithValues) {
     EXPECT_EQ(InsertListItem(data, DATA_HEADER, -1, "x", 0), kUiBadValue);  // not a list
 }
 
+TEST_F(UiTest, ListRowsGoInAndComeOutManyAtATime) {
+    const int main = Load(0, MAIN);
+    const int data = Load(main, DATA);
+    ASSERT_EQ(InsertListItem(data, DATA_LIST, -1, "last", 99), 0);
+    ASSERT_EQ(InsertListItems(data, DATA_LIST, 0, {"a", "b", "c"}, 10), 0);
+    ASSERT_EQ(InsertListItems(data, DATA_LIST, -1, {"z"}, 7), 0);
+    ASSERT_EQ(InsertListItems(data, DATA_LIST, -1, {}, 0), 0);
+    std::vector<std::string> labels;
+    ASSERT_EQ(GetListLabels(data, DATA_LIST, -1, labels), 0);
+    EXPECT_EQ(labels, (std::vector<std::string>{"a", "b", "c", "last", "z"}));
+    std::vector<int> values;
+    for (int i = 0; i < 5; ++i) {
+        int v = 0;
+        GetValueFromIndex(data, DATA_LIST, i, v);
+        values.push_back(v);
+    }
+    EXPECT_EQ(values, (std::vector<int>{10, 11, 12, 99, 7}));
+    ASSERT_EQ(GetListLabels(data, DATA_LIST, 2, labels), 0);
+    EXPECT_EQ(labels, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(GetListLabels(data, DATA_LIST, 6, labels), kUiBadIndex);
+    EXPECT_EQ(InsertListItems(data, DATA_HEADER, -1, {"x"}, 0), kUiBadValue);  // not a list
+}
+
 TEST_F(UiTest, TextControlsKeepWindows1252Bytes) {
     const int main = Load(0, MAIN);
     const int lcd = Load(main, LCD);

@@ -1,0 +1,18 @@
+#pragma once
+// Saving the recording in memory to a file and opening one again (files/recording_format.h
+// has the layouts).
+#include <string>
+
+namespace kelta {
+
+// Writes the recording to path; the kind from the path: ".dat" in any letter case a recording
+// file, else ".mem" a memory recording file, else a text export. Returns true when the file was
+// written whole; otherwise shows message 24 and an earlier file of that name stays as it was.
+bool Sauvegarde_fichier(const std::string& path);
+// Replaces the current recording by the file at path (isMem 0 a recording file, 1 a memory
+// recording file). Returns true when it was read; otherwise shows message 18 (no such file),
+// 23 (cannot be opened) or 7 (damaged or foreign) and leaves the recording, the windows and the
+// recent list as they were.
+bool Ouverture_fichier(const std::string& path, int isMem);
+
+}  // namespace kelta
