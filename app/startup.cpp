@@ -18,6 +18,8 @@
 #include "display/time_axis.h"
 #include "display/windows.h"
 #include "files/file_menu.h"
+#include "files/recording_file.h"
+#include "lang/messages.h"
 #include "lang/translations.h"
 #include "platform/popups.h"
 #include "platform/system.h"
@@ -118,6 +120,8 @@ struct Options {
     bool headless = false;
     double duration = -1;  // seconds; < 0: until the user quits
     std::string screenshot;
+    std::string open;  // a recording to open at start-up
+    std::string save;  // where the recording goes at the end
     bool homeGiven = false;
     std::string error;
 };
@@ -140,23 +144,51 @@ Options ParseOptions(int argc, char** argv) {
             if (!end || *end || !(o.duration >= 0)) o.error = "--duration needs a number of seconds";
         } else if (a == "--screenshot" && hasValue) {
             o.screenshot = argv[++i];
+        } else if (a == "--save" && hasValue) {
+            o.save = argv[++i];
         } else if (a == "--help" || a == "-h") {
             o.error = "usage";
-        } else if (a.rfind("-", 0) == 0 && a.rfind("-platform", 0) != 0) {
+        } else if (a.rfind("-platform", 0) == 0 && hasValue) {
+            ++i;  // Qt's own option and its value
+        } else if (a.rfind("-", 0) == 0) {
             o.error = "unknown option " + a;
+        } else if (o.open.empty()) {
+            o.open = a;
+        } else {
+            o.error = "one recording at a time: " + a;
         }
     }
+    if (!o.save.empty() && o.duration < 0 && o.open.empty())
+        o.error = "--save needs a recording to convert or a --duration to record";
     if (std::getenv("KELTA_HOME")) o.homeGiven = true;
     return o;
 }
 
 constexpr const char* kUsage =
     "usage: kelta [--home DIR] [--demo] [--headless] [--duration SECONDS] [--screenshot FILE.png]\n"
+    "             [--save FILE] [RECORDING.dat|RECORDING.mem]\n"
     "  --home DIR           program directory (settings, port map); also KELTA_HOME\n"
     "  --demo               simulated instruments on all four channels, in a directory of their own\n"
     "  --headless           no window: Qt's offscreen platform; popups are written to standard error\n"
     "  --duration SECONDS   record for that long (Run at once), print each stored row, then quit\n"
-    "  --screenshot FILE    save a picture of the main window when the duration is over\n";
+    "  --screenshot FILE    save a picture of the main window when the duration is over\n"
+    "  --save FILE          write the recording when the duration is over (.dat, .mem, else text);\n"
+    "                       with a RECORDING and no --duration: convert it and quit\n"
+    "  RECORDING            open this recording at start-up\n";
+
+// Opens the recording named on the command line; false (the message shown) when it cannot be
+// read. Its kind comes from the name as for File > Open.
+bool OpenGivenRecording(const std::string& given) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(given, ec);
+    const std::string path = ec ? given : absolute.string();
+    const int kind = RecordingKindOfPath(path);
+    if (kind < 0) {
+        Popup_erreur(3);
+        return false;
+    }
+    return Ouverture_fichier(path, kind);
+}
 
 // Removes the demo's own directory when the program ends.
 struct TempHome {
@@ -204,8 +236,19 @@ int KeltaMain(int argc, char** argv) {
     if (opt.headless) ui::SetResponder(std::make_shared<ui::UnattendedResponder>());
     if (StartUp() != 0) return 1;
     if (opt.demo && StartDemoInstruments() == 0) std::fprintf(stderr, "kelta: no simulated instrument answered\n");
+    if (!opt.open.empty()) {
+        const bool opened = OpenGivenRecording(opt.open);
+        if (opt.duration < 0 && !opt.save.empty()) {
+            // A conversion: the recording read, written in the kind of the new name, and done.
+            const bool saved = opened && Sauvegarde_fichier(opt.save);
+            if (tIcon > 0) ui::RemoveSysTrayIcon(tIcon);
+            tIcon = 0;
+            return saved ? 0 : 1;
+        }
+    }
 
     bool timedOut = false;
+    bool saveFailed = false;
     if (opt.duration >= 0) {
         SetRowListener([](const std::string& row) {
             std::printf("%s\n", Utf8FromCp1252(row).c_str());
@@ -215,6 +258,7 @@ int KeltaMain(int argc, char** argv) {
         ui::CallAfter(opt.duration, [&] {
             timedOut = true;
             Stop();
+            if (!opt.save.empty() && !Sauvegarde_fichier(opt.save)) saveFailed = true;
             if (!opt.screenshot.empty() && ui::SavePanelImage(FenPrinc.main, opt.screenshot) != 0)
                 std::fprintf(stderr, "kelta: cannot write %s\n", opt.screenshot.c_str());
             ui::QuitUserInterface(0);
@@ -225,7 +269,7 @@ int KeltaMain(int argc, char** argv) {
     StopDemoInstruments();
     if (tIcon > 0) ui::RemoveSysTrayIcon(tIcon);
     tIcon = 0;
-    if (timedOut) return 0;
+    if (timedOut) return saveFailed ? 1 : 0;
     return code < 0 ? 1 : code;
 }
 
