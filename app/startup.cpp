@@ -19,6 +19,7 @@
 #include "display/windows.h"
 #include "files/file_menu.h"
 #include "files/recording_file.h"
+#include "files/recording_format.h"
 #include "lang/messages.h"
 #include "lang/translations.h"
 #include "platform/popups.h"
@@ -182,12 +183,12 @@ bool OpenGivenRecording(const std::string& given) {
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(given, ec);
     const std::string path = ec ? given : absolute.string();
-    const int kind = RecordingKindOfPath(path);
-    if (kind < 0) {
+    const RecordingKind kind = KindOfPath(path);
+    if (kind == RecordingKind::Text) {
         Popup_erreur(3);
         return false;
     }
-    return Ouverture_fichier(path, kind);
+    return Ouverture_fichier(path, kind == RecordingKind::Memory ? 1 : 0);
 }
 
 // Removes the demo's own directory when the program ends.
