@@ -1,6 +1,7 @@
 #include "display/progress.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -14,6 +15,10 @@ namespace {
 int g_panel = 0;
 int g_shown = -1;
 int g_redraws = 0;
+// The popup is painted at most every 40 ms (and at 100 %): a short task is not slowed by a
+// hundred repaints, a long one still moves visibly.
+constexpr auto kPaintEvery = std::chrono::milliseconds(40);
+std::chrono::steady_clock::time_point g_painted;
 
 }  // namespace
 
@@ -21,6 +26,7 @@ void ProgressOpen(const char* title) {
     ProgressClose();
     g_shown = -1;
     g_redraws = 0;
+    g_painted = {};
     g_panel = ui::LoadPanel(FenPrinc.main, "kelta.uir", uir::PROGRESS);
     if (g_panel <= 0) {
         g_panel = 0;
@@ -41,7 +47,11 @@ void ProgressUpdate(int percent) {
     std::snprintf(text, sizeof text, "%i %%", percent);
     ui::SetCtrlVal(g_panel, uir::PROGRESS_BAR, percent);
     ui::SetCtrlVal(g_panel, uir::PROGRESS_TEXT, std::string(text));
-    ui::ProcessSystemEvents();
+    const auto now = std::chrono::steady_clock::now();
+    if (percent == 100 || now - g_painted >= kPaintEvery) {
+        g_painted = now;
+        ui::ProcessSystemEvents();
+    }
 }
 
 void ProgressClose() {
