@@ -343,18 +343,9 @@ void ShowMeasurement(int ch) {
 
 // The graph windows are built anew for the channels' new set-up, and tiled.
 void RebuildWindows() {
-    for (int w = nbPanel - 1; w >= 2; --w) {
-        grafic = w;
-        Fermer_graphe();
-    }
-    for (ChannelRecord& m : Mesure) {
-        m.window = -1;
-        m.plot = -1;
-        m.fromFile = 0;
-    }
-    for (DerivedRecord& d : XY) d.window = 0, d.src1 = 0, d.src2 = 0;
-    Maj_connexion();
-    Gestion_fenetre(menu, MENU_WINDOW_TILE, nullptr, FenPrinc.main);
+    CloseGraphWindows();
+    for (ChannelRecord& m : Mesure) m.fromFile = 0;
+    RebuildChannelWindows();
 }
 
 // Readings in memory go when the channels change: the user says so first.

@@ -123,13 +123,8 @@ int StartDemoInstruments() {
     }
     ui::SetWaitCursor(0);
     Acq.configState = answered > 0 ? 2 : 0;
-    for (int w = nbPanel - 1; w >= 2; --w) {  // the channel windows are built anew
-        grafic = w;
-        Fermer_graphe();
-    }
-    for (ChannelRecord& m : Mesure) m.window = -1;
-    Maj_connexion();
-    Gestion_fenetre(menu, uir::MENU_WINDOW_TILE, nullptr, FenPrinc.main);
+    CloseGraphWindows();  // the channel windows are built anew
+    RebuildChannelWindows();
     return answered;
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "acquisition/records.h"
+#include "bench/bench_program.h"
 #include "acquisition/sampling.h"
 #include "app/startup.h"
 #include "display/windows.h"
@@ -31,15 +32,6 @@ namespace {
 
 struct Recording {
     Recording() {
-        std::string t = (std::filesystem::temp_directory_path() / "kelta-bench-XXXXXX").string();
-        home = mkdtemp(t.data());
-        SetProgramDirectory(home);
-        responder = std::make_shared<ui::ScriptedResponder>();
-        previous = ui::SetResponder(responder);
-        responder->PushButton(1);
-        responder->PushButton(uir::LANGUE_GB);
-        ResetRecords();
-        StartUp();
         for (int ch = 0; ch < kChannels; ++ch) {
             sims[ch] = std::make_unique<sim::QuiroSim>();
             sims[ch]->Start();
@@ -70,16 +62,6 @@ struct Recording {
         Stop();
         for (auto& s : sims) s->Stop();
         ClearSerialPortMap();
-        if (gToolbar > 0) ui::DiscardToolbar(gToolbar);
-        if (tIcon > 0) ui::RemoveSysTrayIcon(tIcon);
-        for (auto& w : Info)
-            if (w.panel > 0) ui::DiscardPanel(w.panel);
-        for (int p : {FenPrinc.graphTemplate, FenPrinc.splash, FenPrinc.main})
-            if (p > 0) ui::DiscardPanel(p);
-        ui::ProcessSystemEvents();
-        ResetRecords();
-        ui::SetResponder(previous);
-        std::filesystem::remove_all(home);
     }
     // n stored points with a row each, as if the recording had run that long.
     void Fill(int n) {
@@ -92,9 +74,7 @@ struct Recording {
         Acq.nbPoints = n;
         pas_x = n;
     }
-    std::string home;
-    std::shared_ptr<ui::ScriptedResponder> responder;
-    std::shared_ptr<ui::Responder> previous;
+    bench::StartedProgram program;  // first: started before the instruments, discarded after them
     std::unique_ptr<sim::QuiroSim> sims[kChannels];
 };
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "acquisition/records.h"
+#include "bench/bench_program.h"
 #include "app/startup.h"
 #include "display/progress.h"
 #include "display/screen.h"
@@ -27,21 +28,11 @@ namespace {
 
 struct FullRecording {
     FullRecording() {
-        std::string t = (std::filesystem::temp_directory_path() / "kelta-bench-XXXXXX").string();
-        home = mkdtemp(t.data());
-        SetProgramDirectory(home);
-        responder = std::make_shared<ui::ScriptedResponder>();
-        previous = ui::SetResponder(responder);
-        responder->PushButton(1);
-        responder->PushButton(uir::LANGUE_GB);
-        ResetRecords();
-        StartUp();
         for (int ch = 0; ch < kChannels; ++ch) {
             Mesure[static_cast<std::size_t>(ch)].port = ch + 1;
             Mesure[static_cast<std::size_t>(ch)].measType = ch % 2;
         }
-        Maj_connexion();
-        Gestion_fenetre(menu, uir::MENU_WINDOW_TILE, nullptr, FenPrinc.main);
+        RebuildChannelWindows();
         // Rows as the recording lists them: number, date, time and four reading columns.
         char row[96];
         for (int i = 0; i < kPointCapacity; ++i) {
@@ -61,23 +52,9 @@ struct FullRecording {
         pas_x = kPointCapacity;
         ui::ProcessSystemEvents();
     }
-    ~FullRecording() {
-        if (gToolbar > 0) ui::DiscardToolbar(gToolbar);
-        if (tIcon > 0) ui::RemoveSysTrayIcon(tIcon);
-        for (auto& w : Info)
-            if (w.panel > 0) ui::DiscardPanel(w.panel);
-        for (int p : {FenPrinc.graphTemplate, FenPrinc.splash, FenPrinc.main})
-            if (p > 0) ui::DiscardPanel(p);
-        ui::ProcessSystemEvents();
-        ResetRecords();
-        ui::SetResponder(previous);
-        std::filesystem::remove_all(home);
-    }
-    std::string File(const char* name) const { return home + "/" + name; }
+    std::string File(const char* name) const { return program.File(name); }
 
-    std::string home;
-    std::shared_ptr<ui::ScriptedResponder> responder;
-    std::shared_ptr<ui::Responder> previous;
+    bench::StartedProgram program;
 };
 
 void Save(benchmark::State& state, const char* name) {

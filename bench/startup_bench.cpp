@@ -8,6 +8,7 @@
 
 #include "acquisition/records.h"
 #include "app/settings.h"
+#include "bench/bench_program.h"
 #include "app/startup.h"
 #include "platform/popups.h"
 #include "platform/system.h"
@@ -27,16 +28,6 @@ struct Home {
     std::string path;
 };
 
-void DiscardAll() {
-    if (gToolbar > 0) ui::DiscardToolbar(gToolbar);
-    if (tIcon > 0) ui::RemoveSysTrayIcon(tIcon);
-    for (auto& w : Info)
-        if (w.panel > 0) ui::DiscardPanel(w.panel);
-    for (int p : {FenPrinc.splash, FenPrinc.main})
-        if (p > 0) ui::DiscardPanel(p);
-    ui::ProcessSystemEvents();
-}
-
 // A second start: the settings file exists, nothing is asked.
 void BM_StartUp(benchmark::State& state) {
     Home home;
@@ -45,12 +36,12 @@ void BM_StartUp(benchmark::State& state) {
     responder->PushButton(1);
     responder->PushButton(uir::LANGUE_GB);
     StartUp();  // first start writes kelta.ini
-    DiscardAll();
+    bench::DiscardProgramWindows();
     for (auto _ : state) {
         ResetRecords();
         StartUp();
         state.PauseTiming();
-        DiscardAll();
+        bench::DiscardProgramWindows();
         state.ResumeTiming();
     }
     ResetRecords();
@@ -73,7 +64,7 @@ void BM_SettingsLoadSave(benchmark::State& state) {
         Charge_config();
         WriteSettingsFile();
     }
-    DiscardAll();
+    bench::DiscardProgramWindows();
     ResetRecords();
 }
 BENCHMARK(BM_SettingsLoadSave)->Unit(benchmark::kMicrosecond);

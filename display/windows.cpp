@@ -333,6 +333,20 @@ std::string DataListHeader() {
     return header;
 }
 
+void CloseGraphWindows() {
+    for (int w = nbPanel - 1; w >= 2; --w) {
+        grafic = w;
+        Fermer_graphe();
+    }
+    for (ChannelRecord& m : Mesure) m.window = -1, m.plot = -1;
+    for (DerivedRecord& d : XY) d.window = 0, d.plot = 0, d.src1 = 0, d.src2 = 0;
+}
+
+void RebuildChannelWindows() {
+    Maj_connexion();
+    Gestion_fenetre(menu, uir::MENU_WINDOW_TILE, nullptr, FenPrinc.main);
+}
+
 void Maj_connexion() {
     const int data = Info[0].panel, lcd = Info[1].panel;
     if (data > 0) ui::ClearListCtrl(data, uir::DATA_LIST);

@@ -28,6 +28,11 @@ void Gestion_fenetre(int menuBar, int menuItem, void* callbackData, int panel);
 void Calcul_coordonnees_fenetre(int width, int height);
 int Repere_fenetre(int panel, int event, void* callbackData, int eventData1, int eventData2);
 void Maj_connexion();
+// Closes every graph window, from the last one down (the data list and the LCD window stay):
+// no channel or derived curve has a window or a curve any more.
+void CloseGraphWindows();
+// One window per channel in use built anew (Maj_connexion), then the windows tiled.
+void RebuildChannelWindows();
 
 // The main window's H and W as the layouts use them.
 void MainWindowSize(int& H, int& W);

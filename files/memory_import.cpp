@@ -45,17 +45,9 @@ void QuitImport() {
 // The graph windows and the derived curves go; Maj_connexion builds one window per channel
 // in use.
 void RebuildWindowsForImport() {
-    for (int w = nbPanel - 1; w >= 2; --w) {
-        grafic = w;
-        Fermer_graphe();
-    }
-    for (ChannelRecord& m : Mesure) {
-        m.window = -1;
-        m.plot = -1;
-    }
-    for (DerivedRecord& d : XY) d = DerivedRecord{};
-    Maj_connexion();
-    Gestion_fenetre(menu, MENU_WINDOW_TILE, nullptr, FenPrinc.main);
+    CloseGraphWindows();
+    for (DerivedRecord& d : XY) d.title.clear();
+    RebuildChannelWindows();
 }
 
 void ImportChosenEntry() {

@@ -74,17 +74,6 @@ bool Collect(RecordingKind kind, RecordingData& d) {
 
 // ---- opening ----------------------------------------------------------------------------------
 
-// Every graph window closes, from the last one down (the data list and the LCD window stay);
-// no channel or derived curve has a window any more.
-void CloseGraphWindows() {
-    for (int i = nbPanel - 1; i >= 2; --i) {
-        grafic = i;
-        Fermer_graphe();
-    }
-    for (DerivedRecord& x : XY) x.window = 0, x.plot = 0, x.src1 = 0, x.src2 = 0;
-    for (ChannelRecord& m : Mesure) m.window = -1, m.plot = -1;
-}
-
 // Reading timer period: Acq.interval seconds, 0.5 s for 0; Manual leaves it as it is.
 void SetReadingTimer(int interval) {
     if (interval < 0 || FenPrinc.main <= 0) return;
@@ -188,8 +177,7 @@ void Show(const std::string& path, RecordingData& d, bool memory) {
 
     // The windows of the shown channels, the data-list header; Maj_connexion empties the
     // recording, whose point count and comment come back after it.
-    Maj_connexion();
-    Gestion_fenetre(menu, uir::MENU_WINDOW_TILE, nullptr, FenPrinc.main);
+    RebuildChannelWindows();
     ui::ProcessDrawEvents();
     const int n = d.nbPoints;
     Acq.nbPoints = n;
