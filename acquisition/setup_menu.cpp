@@ -6,6 +6,7 @@
 #include "acquisition/sampling.h"
 #include "acquisition/setup_dialogs.h"
 #include "acquisition/trigger.h"
+#include "display/cursors.h"
 #include "display/time_axis.h"
 #include "lang/messages.h"
 #include "platform/ui.h"
@@ -34,6 +35,8 @@ void SetTimeMode(int relative) {
         const int w = XY[static_cast<std::size_t>(k)].window;
         if (w >= 2 && w < nbPanel) ScrollBarCallback(Info[static_cast<std::size_t>(w)].panel, GRAPH_SCROLL, 6, nullptr, 0, 0);
     }
+    // The readouts show times in the new form.
+    if (Info[0].panel > 0) IndexTableau(Info[0].panel, DATA_LIST, ui::EVENT_VAL_CHANGED, nullptr, 0, 0);
 }
 
 // Scales and Alarm act on the current graph window: none at all is said, the data list and

@@ -14,6 +14,7 @@
 #include "app/options.h"
 #include "app/settings.h"
 #include "app/shutdown.h"
+#include "display/cursors.h"
 #include "display/display_menu.h"
 #include "display/time_axis.h"
 #include "display/windows.h"
@@ -68,6 +69,8 @@ void RegisterCallbacks() {
     ui::RegisterCallback("Gestion_affichage", Gestion_affichage);
     ui::RegisterCallback("Repere_fenetre", Repere_fenetre);
     ui::RegisterCallback("ScrollBarCallback", ScrollBarCallback);
+    ui::RegisterCallback("ValCurseur", ValCurseur);
+    ui::RegisterCallback("IndexTableau", IndexTableau);
     ui::RegisterCallback("Cadence", Cadence);
     RegisterSetupCallbacks();
 }

@@ -10,5 +10,13 @@ inline constexpr std::array<double, 11> zoomTable = {0.005, 0.01, 0.02, 0.05, 0.
 void Gestion_affichage(int menuBar, int menuItem, void* callbackData, int panel);
 // Shows the zoom factor of window grafic in its zoom label ("X 2", "/ 200").
 void Affiche_zoom();
+// The legend strip of window grafic: the graph and its scroll bar make room for it.
+void Affiche_legende();
+// The delta cursors' boxes and readouts in window grafic's legend strip: made, or removed.
+void Affiche_delta();
+void Retire_delta();
+
+// Width of the legend strip at the left of a graph window.
+inline constexpr int kLegendWidth = 125;
 
 }  // namespace kelta

@@ -70,7 +70,7 @@ std::string Format_Mesure(const std::string& unit, const std::string& prefix, do
     const double a = std::fabs(v);
     char letter = 'T';
     double factor = 1e-12;
-    if (v == 0) {
+    if (v == 0 || !std::isfinite(v)) {  // a division by zero shows "inf" or "nan" plainly
         letter = ' ';
         factor = 1;
     } else {

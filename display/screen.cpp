@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "display/cursors.h"
 #include "display/display_menu.h"
 #include "display/time_axis.h"
 #include "platform/analysis.h"
@@ -147,7 +148,10 @@ void ShowImport(unsigned channels) {
             Gestion_affichage(menu, MENU_DISPLAY_ZOOMOUT, nullptr, FenPrinc.main);
         }
     }
-    if (Info[0].panel > 0 && Acq.nbPoints > 0) ui::SetCtrlIndex(Info[0].panel, DATA_LIST, 0);
+    if (Info[0].panel > 0 && Acq.nbPoints > 0) {
+        ui::SetCtrlIndex(Info[0].panel, DATA_LIST, 0);
+        IndexTableau(Info[0].panel, DATA_LIST, ui::EVENT_VAL_CHANGED, nullptr, 0, 0);
+    }
 }
 
 }  // namespace kelta

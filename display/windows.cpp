@@ -73,7 +73,9 @@ void ResizeGraphWindow(int w, int h, int width) {
     ui::GetCtrlAttribute(panel, uir::GRAPH_GRAPH, ui::ATTR_HEIGHT, gh);
     if (width - legend > 0 && width - legend != gw) {
         ui::SetCtrlAttribute(panel, uir::GRAPH_GRAPH, ui::ATTR_WIDTH, width - legend);
-        if (!IsXYWindow(w)) ui::SetCtrlAttribute(panel, uir::GRAPH_SCROLL, ui::ATTR_WIDTH, width - legend);
+        // With the legend strip the scroll bar starts one pixel left of the graph.
+        if (!IsXYWindow(w))
+            ui::SetCtrlAttribute(panel, uir::GRAPH_SCROLL, ui::ATTR_WIDTH, width - legend + (legend > 0 ? 1 : 0));
     }
     if (IsXYWindow(w)) {
         if (gh != h && h > 0) ui::SetCtrlAttribute(panel, uir::GRAPH_GRAPH, ui::ATTR_HEIGHT, h);

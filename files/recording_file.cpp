@@ -6,6 +6,7 @@
 
 #include "acquisition/records.h"
 #include "acquisition/setup_menu.h"
+#include "display/cursors.h"
 #include "display/display_menu.h"
 #include "display/progress.h"
 #include "display/screen.h"
@@ -205,6 +206,8 @@ void Show(const std::string& path, RecordingData& d, bool memory) {
     }
     for (std::size_t ch = 0; ch < kChannels; ++ch)
         if (ChannelInUse(static_cast<int>(ch))) RestoreAnnotations(ch, d.texts[ch]);
+    // The cursors and the LCD follow the selected row, as after a choice of the user.
+    if (Info[0].panel > 0) IndexTableau(Info[0].panel, uir::DATA_LIST, ui::EVENT_VAL_CHANGED, nullptr, 0, 0);
 
     Memo_fichier(path);
     if (FenPrinc.main > 0)

@@ -32,6 +32,7 @@ void BindControl(PanelRec& p, int id, QObject* o) {
     const int panel = p.handle;
     if (IsGraphWidget(o)) {
         AttachGraphControl(static_cast<QWidget*>(o), panel, id);
+        AttachGraphKeys(static_cast<QWidget*>(o), panel, id);
     } else if (auto* t = dynamic_cast<TimerWidget*>(o)) {
         AttachTimerControl(t, panel, id);
     } else if (auto* b = qobject_cast<QAbstractButton*>(o)) {
@@ -41,6 +42,7 @@ void BindControl(PanelRec& p, int id, QObject* o) {
                          [panel, id] { DispatchCommit(panel, id); });
     } else if (auto* v = qobject_cast<QListView*>(o)) {
         AttachListControl(v, panel, id);
+        AttachListSelectionEvents(v, panel, id);
     } else if (auto* le = qobject_cast<QLineEdit*>(o)) {
         QObject::connect(le, &QLineEdit::returnPressed, le, [panel, id] { DispatchCommit(panel, id); });
     } else if (auto* sb = qobject_cast<QAbstractSpinBox*>(o)) {

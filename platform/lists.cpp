@@ -26,12 +26,14 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
 }
 
 void ListModel::Insert(int row, Item item) {
+    const ProgramChange change;  // rows moved by the program raise no value change
     beginInsertRows({}, row, row);
     items.insert(items.begin() + row, std::move(item));
     endInsertRows();
 }
 
 void ListModel::InsertMany(int row, std::vector<Item> many) {
+    const ProgramChange change;  // rows moved by the program raise no value change
     if (many.empty()) return;
     beginInsertRows({}, row, row + static_cast<int>(many.size()) - 1);
     items.insert(items.begin() + row, std::make_move_iterator(many.begin()), std::make_move_iterator(many.end()));
@@ -44,12 +46,14 @@ void ListModel::Replace(int row, Item item) {
 }
 
 void ListModel::Remove(int row, int count) {
+    const ProgramChange change;  // rows moved by the program raise no value change
     beginRemoveRows({}, row, row + count - 1);
     items.erase(items.begin() + row, items.begin() + row + count);
     endRemoveRows();
 }
 
 void ListModel::Clear() {
+    const ProgramChange change;  // rows moved by the program raise no value change
     beginResetModel();
     items.clear();
     endResetModel();
@@ -211,6 +215,7 @@ int SetCtrlIndex(int panel, int control, int index) {
         const QSignalBlocker b(t.combo);
         t.combo->setCurrentIndex(index);
     } else {
+        const ProgramChange change;  // the program's own choice: no value-changed event
         const QModelIndex mi = t.model->index(index);
         t.view->selectionModel()->setCurrentIndex(mi, QItemSelectionModel::ClearAndSelect);
         t.view->scrollTo(mi);

@@ -185,6 +185,19 @@ int SimulatePanelClose(int panel);
 // as Qt does on Enter. kUiBadValue for any other control.
 int SimulateTyping(int panel, int control, const std::string& text);
 
+// A key pressed on a control that has the focus (list boxes: the arrows move the selected
+// row; graphs: left and right move cursor 1 by one point and commit).
+enum Key : int { KEY_UP = 1, KEY_DOWN, KEY_LEFT, KEY_RIGHT };
+int SimulateKey(int panel, int control, int key);
+
+// ---- controls made at run time --------------------------------------------------------------
+// A text message (label, top, left in the panel's pixels) or a framed box with a transparent
+// inside (top, left, height, width). Returns the new control's id (> 0) or an error code; the
+// control lives until DiscardCtrl or the panel's end.
+enum CtrlStyle : int { CTRL_TEXT_MSG = 1, CTRL_FRAMED_BOX = 2 };
+int NewCtrl(int panel, int style, const std::string& label, int top, int left, int height = 0, int width = 0);
+int DiscardCtrl(int panel, int control);
+
 // ---- list boxes and rings: items with a label and an integer value -------------------------
 int InsertListItem(int panel, int control, int index, const std::string& label, int value);  // index -1 appends
 // Inserts labels at index (-1 appends) in one step, the k-th with the value firstValue + k: a

@@ -128,6 +128,10 @@ void AttachListControl(QListView* v, int panel, int control);
 // Binds a control of a freshly loaded panel: record, callback, commit signals.
 void BindControl(PanelRec& p, int id, QObject* o);
 
+// Arrow keys on a graph control and selection changes of a list box (runtime_controls.cpp).
+void AttachGraphKeys(QWidget* graph, int panel, int control);
+void AttachListSelectionEvents(QListView* v, int panel, int control);
+
 // Sets up a graph control (QCustomPlot) of a freshly loaded panel (graph.cpp).
 void AttachGraphControl(QWidget* widget, int panel, int control);
 // The graph widget of a form's graph control (a QCustomPlot), and whether o is one; the rest

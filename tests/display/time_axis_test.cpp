@@ -1,6 +1,8 @@
 // Time-axis labels, time and value formats.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 
 #include "acquisition/records.h"
@@ -80,6 +82,55 @@ TEST_F(FormatTest, ValuesWithPrefixes) {
         {4.7e-6, "F", "Y =  4.7000 µF"},  {1e12, "Ohm", "Y =  1.0000 TOhm"},
     };
     for (const auto& c : cases) EXPECT_EQ(Utf8FromCp1252(Format_Mesure(c.unit, "Y = ", c.v)), c.text) << c.v;
+}
+
+TEST_F(FormatTest, PrefixAndDecimalBoundaries) {
+    struct Case {
+        double v;
+        const char* text;
+    } cases[] = {
+        // Each prefix starts at 5 of the next smaller one; just below stays on the smaller one.
+        {4.9e-13, "490.00 f"}, {5e-13, " 0.5000 p"}, {4.9e-10, "490.00 p"}, {5e-10, " 0.5000 n"},
+        {4.9e-7, "490.00 n"},  {5e-7, " 0.5000 \xB5"}, {4.9e-4, "490.00 \xB5"}, {5e-4, " 0.5000 m"},
+        {0.49, "490.00 m"},    {0.5, " 0.5000  "},  {499, "499.00  "},      {5e5, " 0.5000 M"},
+        {4.9e8, "490.00 M"},   {5e8, " 0.5000 G"},  {4.9e11, "490.00 G"},   {5e11, " 0.5000 T"},
+        {-5e11, "-0.5000 T"},  {1e20, "100000000.00 T"}, {HUGE_VAL, "inf  "}, {-HUGE_VAL, "-inf  "},
+        // Decimals: 4 below 5, 3 below 50, else 2 (on the scaled value).
+        {4.9999, " 4.9999  "}, {5, " 5.000  "}, {49.99, "49.990  "}, {50, " 50.00  "}, {-7.5, "-7.500  "},
+    };
+    // Compared without the right alignment's leading blanks.
+    const auto trim = [](std::string s) { return s.erase(0, s.find_first_not_of(' ')); };
+    for (const auto& c : cases) {
+        const std::string text = Format_Mesure("", "", c.v);
+        EXPECT_EQ(trim(text), trim(c.text)) << c.v;
+        EXPECT_GE(text.size(), 9u) << "seven characters, a blank and the prefix letter";
+    }
+}
+
+TEST_F(FormatTest, ElapsedAndDateForms) {
+    struct Case {
+        int relative;
+        long long s;
+        bool duration;
+        int language;
+        const char* text;
+    } cases[] = {
+        {1, 0, false, 1, "0d 00:00:00"},
+        {1, 86399, false, 1, "0d 23:59:59"},
+        {1, 86400, false, 0, "1j 00:00:00"},
+        {1, 90061, false, 2, "1t 01:01:01"},
+        {1, 10 * 86400 + 5, false, 3, "10j 00:00:05"},
+        {1, 3725, false, 4, "0g 01:02:05"},
+        {0, 70, true, 1, "0d 00:01:10"},   // a duration is elapsed whatever the mode
+        {0, 70, false, 1, "15-12-26 10:01:10"},
+        {0, 16 * 86400 + 50400, false, 1, "01-01-27 00:00:00"},  // across the year's end
+    };
+    Acq.startDay = 15, Acq.startMonth = 12, Acq.startYear = 2026, Acq.startSecond = 36000;
+    for (const auto& c : cases) {
+        Acq.relativeTime = c.relative;
+        langue = c.language;
+        EXPECT_EQ(Format_Seconde("", c.s, c.duration), c.text) << c.s;
+    }
 }
 
 }  // namespace

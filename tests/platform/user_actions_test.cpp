@@ -29,7 +29,7 @@ protected:
         for (int p : panels_) DiscardPanel(p);
         ProcessSystemEvents();
         for (const char* name : {"Gestion_options", "Gestion_parametre"}) RegisterCallback(name, static_cast<MenuCallback>(nullptr));
-        for (const char* name : {"Selection_liste", "FieldSpy"}) RegisterCallback(name, static_cast<CtrlCallback>(nullptr));
+        for (const char* name : {"IndexTableau", "FieldSpy"}) RegisterCallback(name, static_cast<CtrlCallback>(nullptr));
         PlatformTest::TearDown();
     }
     int Load(int parent, int id) {
@@ -280,23 +280,29 @@ TEST_F(UserActionTest, ClosingAWindowAsksTheProgram) {
 // ---- list rows --------------------------------------------------------------------------------
 
 TEST_F(UserActionTest, AClickOnAListRowSelectsAndCommitsIt) {
-    RegisterCallback("Selection_liste", FieldSpy);
+    RegisterCallback("IndexTableau", FieldSpy);
     const int main = Load(0, MAIN);
     const int data = Load(main, DATA);
     DisplayPanel(main);
     DisplayPanel(data);
     for (int i = 0; i < 300; ++i) InsertListItem(data, DATA_LIST, -1, "row " + std::to_string(i), 1000 + i);
+    const auto events = [](int event) {
+        std::vector<int> values;
+        for (const auto& c : g_commits)
+            if (c.event == event) values.push_back(c.value);
+        return values;
+    };
     struct Case {
         int row, dimmed, result;
-        int selected;        // the row selected afterwards
-        size_t commits;
+        int selected;  // the row selected afterwards
+        bool heard;    // a value change, then a commit, with the clicked row's value
     } cases[] = {
-        {250, 0, 0, 250, 1},  // scrolled to, clicked
-        {3, 0, 0, 3, 1},
-        {299, 0, 0, 299, 1},
-        {10, 1, 0, 299, 0},   // dimmed: nothing
-        {300, 0, kUiBadIndex, 299, 0},
-        {-1, 0, kUiBadIndex, 299, 0},
+        {250, 0, 0, 250, true},  // scrolled to, clicked
+        {3, 0, 0, 3, true},
+        {299, 0, 0, 299, true},
+        {10, 1, 0, 299, false},  // dimmed: nothing
+        {300, 0, kUiBadIndex, 299, false},
+        {-1, 0, kUiBadIndex, 299, false},
     };
     for (const auto& c : cases) {
         SetCtrlAttribute(data, DATA_LIST, ATTR_DIMMED, c.dimmed);
@@ -305,17 +311,62 @@ TEST_F(UserActionTest, AClickOnAListRowSelectsAndCommitsIt) {
         int index = -1;
         GetCtrlIndex(data, DATA_LIST, index);
         EXPECT_EQ(index, c.selected) << c.row;
-        ASSERT_EQ(g_commits.size(), c.commits) << c.row;
-        if (c.commits) {
-            EXPECT_EQ(g_commits[0].value, 1000 + c.row) << c.row;  // the clicked row's value
+        const std::vector<int> none;
+        const std::vector<int> clicked{1000 + c.row};
+        EXPECT_EQ(events(EVENT_COMMIT), c.heard ? clicked : none) << c.row;
+        EXPECT_EQ(events(EVENT_VAL_CHANGED), c.heard ? clicked : none) << c.row;
+        if (c.heard) {
+            EXPECT_EQ(g_commits.front().event, EVENT_VAL_CHANGED) << c.row;
         }
     }
     SetCtrlAttribute(data, DATA_LIST, ATTR_DIMMED, 0);
     g_commits.clear();
     EXPECT_EQ(SimulateCommit(data, DATA_LIST), 0);  // Enter on the selected row
-    ASSERT_EQ(g_commits.size(), 1u);
-    EXPECT_EQ(g_commits[0].value, 1299);
+    EXPECT_EQ(events(EVENT_COMMIT), std::vector<int>{1299});
+
+    // The arrow keys move the selection: a value change each, no commit.
+    g_commits.clear();
+    EXPECT_EQ(SimulateKey(data, DATA_LIST, KEY_UP), 0);
+    EXPECT_EQ(SimulateKey(data, DATA_LIST, KEY_UP), 0);
+    EXPECT_EQ(SimulateKey(data, DATA_LIST, KEY_DOWN), 0);
+    EXPECT_EQ(events(EVENT_VAL_CHANGED), (std::vector<int>{1298, 1297, 1298}));
+    EXPECT_TRUE(events(EVENT_COMMIT).empty());
+
+    // Rows the program selects, adds, removes or clears raise nothing.
+    g_commits.clear();
+    SetCtrlIndex(data, DATA_LIST, 5);
+    InsertListItem(data, DATA_LIST, 0, "first", 7);
+    DeleteListItem(data, DATA_LIST, 0, 3);
+    ClearListCtrl(data, DATA_LIST);
+    EXPECT_TRUE(g_commits.empty());
     EXPECT_EQ(SimulateListClick(data, DATA_HEADER, 0), kUiBadValue);
+    EXPECT_EQ(SimulateKey(data, DATA_HEADER, 99), kUiBadValue);
+}
+
+TEST_F(UserActionTest, ControlsMadeAtRunTimeLiveUntilDiscarded) {
+    const int main = Load(0, MAIN);
+    const int graph = Load(main, GRAPH);
+    const int text = NewCtrl(graph, CTRL_TEXT_MSG, "X = 1", 4, 5);
+    const int box = NewCtrl(graph, CTRL_FRAMED_BOX, "", 3, 3, 31, 119);
+    ASSERT_GT(text, 0);
+    ASSERT_GT(box, 0);
+    EXPECT_NE(text, box);
+    std::string shown;
+    EXPECT_EQ(SetCtrlVal(graph, text, "Y = 2"), 0);
+    GetCtrlVal(graph, text, shown);
+    EXPECT_EQ(shown, "Y = 2");
+    int top = 0, left = 0, height = 0, width = 0;
+    GetCtrlAttribute(graph, box, ATTR_TOP, top);
+    GetCtrlAttribute(graph, box, ATTR_LEFT, left);
+    GetCtrlAttribute(graph, box, ATTR_HEIGHT, height);
+    GetCtrlAttribute(graph, box, ATTR_WIDTH, width);
+    EXPECT_EQ(std::vector<int>({top, left, height, width}), std::vector<int>({3, 3, 31, 119}));
+    EXPECT_EQ(DiscardCtrl(graph, text), 0);
+    EXPECT_FALSE(HasControl(graph, text));
+    EXPECT_EQ(DiscardCtrl(graph, text), kUiBadControl);
+    EXPECT_EQ(DiscardCtrl(graph, GRAPH_GRAPH), kUiBadControl) << "a form's control stays";
+    EXPECT_EQ(NewCtrl(graph, 42, "", 0, 0), kUiBadValue);
+    EXPECT_EQ(NewCtrl(987654, CTRL_TEXT_MSG, "", 0, 0), kUiBadPanel);
 }
 
 // ---- typed fields -----------------------------------------------------------------------------

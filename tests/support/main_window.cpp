@@ -1,6 +1,7 @@
 #include "tests/support/main_window.h"
 
 #include "acquisition/records.h"
+#include "display/cursors.h"
 #include "display/display_menu.h"
 #include "display/time_axis.h"
 #include "display/windows.h"
@@ -15,6 +16,8 @@ void MainWindowTest::SetUp() {
     ui::RegisterCallback("Gestion_affichage", Gestion_affichage);
     ui::RegisterCallback("Repere_fenetre", Repere_fenetre);
     ui::RegisterCallback("ScrollBarCallback", ScrollBarCallback);
+    ui::RegisterCallback("ValCurseur", ValCurseur);
+    ui::RegisterCallback("IndexTableau", IndexTableau);
     langue = 1;
     directory = Home();
     Mesure[0].port = 1;
