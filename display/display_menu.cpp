@@ -178,6 +178,19 @@ void Retire_delta() {
     for (int slot = 2; slot < 8; ++slot) Discard(r.panel, r.readout[static_cast<std::size_t>(slot)]);
 }
 
+void ShowDisplayMarks() {
+    int grid = 0, cursors = 1, legend = 0;
+    if (IsGraphWindow(grafic)) {
+        const WindowRecord& r = Current();
+        ui::GetGrid(r.panel, GRAPH_GRAPH, grid);
+        cursors = CursorCount(r.panel);
+        legend = r.legendWidth > 0;
+    }
+    ui::SetMenuBarAttribute(menu, uir::MENU_DISPLAY_GRID, ui::ATTR_CHECKED, grid ? 1 : 0);
+    ui::SetMenuBarAttribute(menu, uir::MENU_DISPLAY_CURSORS, ui::ATTR_CHECKED, cursors > 1 ? 1 : 0);
+    ui::SetMenuBarAttribute(menu, uir::MENU_DISPLAY_LEGEND, ui::ATTR_CHECKED, legend);
+}
+
 void Gestion_affichage(int menuBar, int menuItem, void* callbackData, int panel) {
     switch (menuItem) {
         case uir::MENU_DISPLAY_GRID:
@@ -191,6 +204,7 @@ void Gestion_affichage(int menuBar, int menuItem, void* callbackData, int panel)
             if (menuItem == uir::MENU_DISPLAY_GRID) Graticule();
             else if (menuItem == uir::MENU_DISPLAY_CURSORS) VariationCursors();
             else Legend();
+            ShowDisplayMarks();
             break;
         case uir::MENU_DISPLAY_ZOOMIN: Zoom(+1); break;
         case uir::MENU_DISPLAY_ZOOMOUT: Zoom(-1); break;

@@ -16,6 +16,10 @@ void Affiche_legende();
 void Affiche_delta();
 void Retire_delta();
 
+// The check marks of Graticule, Variation cursors and Legend show the current window's state
+// (none for the data and LCD windows).
+void ShowDisplayMarks();
+
 // Width of the legend strip at the left of a graph window.
 inline constexpr int kLegendWidth = 125;
 

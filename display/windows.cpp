@@ -5,6 +5,7 @@
 
 #include "acquisition/records.h"
 #include "display/time_axis.h"
+#include "display/display_menu.h"
 #include "display/screen.h"
 #include "lang/messages.h"
 #include "lang/translations.h"
@@ -273,6 +274,7 @@ int Repere_fenetre(int panel, int event, void* callbackData, int eventData1, int
             ui::SetPanelAttribute(panel, ui::ATTR_TITLEBAR_COLOR, color[6]);
             grafic = w;
             CheckWindowEntry(w);
+            ShowDisplayMarks();
             break;
         case ui::EVENT_LOST_FOCUS:
             ui::SetPanelAttribute(panel, ui::ATTR_TITLEBAR_COLOR, CouleurFond);

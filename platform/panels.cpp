@@ -451,6 +451,14 @@ int SetPanelAttribute(int panel, int attr, int value) {
             pal.setColor(QPalette::Window, ColorOf(value));
             t->setPalette(pal);
             t->setProperty("kelta_titlebar", value);
+            // The window's contents keep their own background: without one of its own, the
+            // panel would take the title bar's colour wherever no control covers it.
+            if (p->sub && p->widget && !p->widget->palette().isBrushSet(QPalette::Active, QPalette::Window)) {
+                QPalette inside = p->widget->palette();
+                inside.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
+                p->widget->setPalette(inside);
+            }
+            if (p->sub && p->widget) p->widget->setAutoFillBackground(true);
             return 0;
         }
         case ATTR_WINDOW_ZOOM: {

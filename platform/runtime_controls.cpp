@@ -38,6 +38,12 @@ int NewCtrl(int panel, int style, const std::string& label, int top, int left, i
     if (style == CTRL_TEXT_MSG) {
         auto* l = new QLabel(QFromCp(label), p->widget);
         l->setTextFormat(Qt::PlainText);
+        // Readouts such as "X1 = 15-12-26 11:55:07" fit a strip of 120 pixels.
+        QFont f = l->font();
+        f.setFamilies({QStringLiteral("DejaVu Sans Condensed"), f.family()});
+        f.setStretch(QFont::Condensed);
+        f.setPixelSize(10);
+        l->setFont(f);
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
         w = l;
     } else if (style == CTRL_FRAMED_BOX) {

@@ -310,6 +310,35 @@ TEST_F(CursorTest, DerivedAndXYWindowsReadTheirSources) {
     EXPECT_NE(Readout(4, 1).find("nan  "), std::string::npos) << Readout(4, 1);
 }
 
+TEST_F(CursorTest, TheMenuMarksShowTheCurrentWindow) {
+    const auto marks = [] {
+        std::string m;
+        for (int item : {uir::MENU_DISPLAY_GRID, uir::MENU_DISPLAY_CURSORS, uir::MENU_DISPLAY_LEGEND}) {
+            int on = -1;
+            ui::GetMenuBarAttribute(menu, item, ui::ATTR_CHECKED, on);
+            m += std::to_string(on);
+        }
+        return m;
+    };
+    Choose(2);
+    ui::SetGrid(Panel(2), GRAPH_GRAPH, 1);
+    ui::SimulateMenuItem(menu, uir::MENU_DISPLAY_LEGEND);
+    ui::SimulateMenuItem(menu, uir::MENU_DISPLAY_CURSORS);
+    EXPECT_EQ(marks(), "111");
+    ui::SimulateMenuItem(menu, uir::MENU_DISPLAY_GRID);
+    EXPECT_EQ(marks(), "011");
+    // Another window current (through the Window menu): its own state.
+    ui::SimulateMenuItem(menu, Info[3].menuItem);
+    EXPECT_EQ(grafic, 3);
+    int grid = 0;
+    ui::GetGrid(Panel(3), GRAPH_GRAPH, grid);
+    EXPECT_EQ(marks(), std::to_string(grid) + "00");
+    ui::SimulateMenuItem(menu, Info[0].menuItem);
+    EXPECT_EQ(marks(), "000");
+    ui::SimulateMenuItem(menu, Info[2].menuItem);
+    EXPECT_EQ(marks(), "011");
+}
+
 TEST_F(CursorTest, GraticuleAndRefusals) {
     Choose(2);
     int on = -1;
