@@ -256,8 +256,14 @@ int DisplayPanel(int panel) {
         QObject::connect(AreaOf(*par), &QMdiArea::subWindowActivated, p->sub,
                          [pp](QMdiSubWindow* w) {
                              PanelRec* r = Panel(pp);
-                             if (!r || ProgramChangeDepth()) return;
+                             if (!r || !r->sub) return;
+                             // The window that had the focus hears that it lost it, and the
+                             // new one that it got it (not when the program activates it).
+                             const bool was = r->sub->property("kelta_active").toBool();
+                             r->sub->setProperty("kelta_active", w == r->sub);
+                             if (ProgramChangeDepth()) return;
                              if (w == r->sub) DispatchPanelEvent(pp, EVENT_GOT_FOCUS);
+                             else if (w != r->sub && was) DispatchPanelEvent(pp, EVENT_LOST_FOCUS);
                          });
     }
     if (p->sub) {
@@ -546,6 +552,14 @@ int SimulatePanelClose(int panel) {
     if (!p || !p->widget) return kUiBadPanel;
     QWidget* frame = PanelFrame(*p);
     if (frame->isVisible()) frame->close();  // the filter turns the close into EVENT_CLOSE
+    return 0;
+}
+
+int SimulatePanelActivate(int panel) {
+    PanelRec* p = Panel(panel);
+    if (!p || !p->widget) return kUiBadPanel;
+    if (!p->sub || !p->sub->isVisible()) return 0;
+    if (auto* area = p->sub->mdiArea()) area->setActiveSubWindow(p->sub);
     return 0;
 }
 

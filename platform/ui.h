@@ -180,6 +180,9 @@ int SimulatePanelResize(int panel, int height, int width);
 // EVENT_CLOSE and decides what happens; the window stays until the program removes it. A
 // window that is not shown cannot be closed: nothing happens.
 int SimulatePanelClose(int panel);
+// The user clicks into a child window: it becomes the active one (EVENT_GOT_FOCUS) and the
+// window active before hears EVENT_LOST_FOCUS. Nothing for a window not shown.
+int SimulatePanelActivate(int panel);
 // Typing into a text or numeric field: its contents are selected, text (Windows-1252) is typed
 // over them key by key (the field's length limit and validation apply), then Enter commits
 // as Qt does on Enter. kUiBadValue for any other control.

@@ -339,6 +339,24 @@ TEST_F(CursorTest, TheMenuMarksShowTheCurrentWindow) {
     EXPECT_EQ(marks(), "011");
 }
 
+TEST_F(CursorTest, AClickedWindowBecomesCurrentAndTheOtherLosesItsTitleColour) {
+    const auto title = [this](int w) {
+        int c = -1;
+        ui::GetPanelAttribute(Panel(w), ui::ATTR_TITLEBAR_COLOR, c);
+        return c;
+    };
+    ASSERT_EQ(ui::SimulatePanelActivate(Panel(3)), 0);
+    EXPECT_EQ(grafic, 3);
+    EXPECT_EQ(title(3), color[6]);
+    ASSERT_EQ(ui::SimulatePanelActivate(Panel(2)), 0);
+    EXPECT_EQ(grafic, 2);
+    EXPECT_EQ(title(2), color[6]);
+    EXPECT_EQ(title(3), CouleurFond);
+    ui::SimulatePanelActivate(Info[0].panel);
+    EXPECT_EQ(grafic, 0);
+    EXPECT_EQ(title(2), CouleurFond);
+}
+
 TEST_F(CursorTest, GraticuleAndRefusals) {
     Choose(2);
     int on = -1;
