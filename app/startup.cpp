@@ -15,6 +15,8 @@
 #include "app/settings.h"
 #include "app/shutdown.h"
 #include "display/display_menu.h"
+#include "display/edit_menu.h"
+#include "display/functions.h"
 #include "display/time_axis.h"
 #include "display/windows.h"
 #include "files/file_menu.h"
@@ -69,6 +71,11 @@ void RegisterCallbacks() {
     ui::RegisterCallback("Repere_fenetre", Repere_fenetre);
     ui::RegisterCallback("ScrollBarCallback", ScrollBarCallback);
     ui::RegisterCallback("Cadence", Cadence);
+    ui::RegisterCallback("Gestion_edition", Gestion_edition);
+    ui::RegisterCallback("Minmax", Minmax);
+    ui::RegisterCallback("Fermeture_insertext", Fermeture_insertext);
+    ui::RegisterCallback("Config_fonction", Config_fonction);
+    ui::RegisterCallback("Fermeture_fonctions", Fermeture_fonctions);
     RegisterSetupCallbacks();
 }
 
