@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include "acquisition/records.h"
+#include "display/functions.h"
 #include "lang/language.h"
 #include "lang/translations.h"
 #include "platform/system.h"
@@ -43,6 +44,9 @@ void Gestion_options(int menuBar, int menuItem, void* callbackData, int panel) {
             ui::SetMenuBarAttribute(menu, MENU_OPTIONS_SAVE, ui::ATTR_CHECKED, on ? 0 : 1);
             break;
         }
+        case MENU_OPTIONS_FUNCTIONS:
+            Ouvrir_fonctions();
+            break;
         default:
             break;
     }

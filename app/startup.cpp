@@ -16,6 +16,8 @@
 #include "app/shutdown.h"
 #include "display/cursors.h"
 #include "display/display_menu.h"
+#include "display/edit_menu.h"
+#include "display/functions.h"
 #include "display/time_axis.h"
 #include "display/windows.h"
 #include "files/file_menu.h"
@@ -72,6 +74,11 @@ void RegisterCallbacks() {
     ui::RegisterCallback("ValCurseur", ValCurseur);
     ui::RegisterCallback("IndexTableau", IndexTableau);
     ui::RegisterCallback("Cadence", Cadence);
+    ui::RegisterCallback("Gestion_edition", Gestion_edition);
+    ui::RegisterCallback("Minmax", Minmax);
+    ui::RegisterCallback("Fermeture_insertext", Fermeture_insertext);
+    ui::RegisterCallback("Config_fonction", Config_fonction);
+    ui::RegisterCallback("Fermeture_fonctions", Fermeture_fonctions);
     RegisterSetupCallbacks();
 }
 

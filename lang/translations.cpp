@@ -678,4 +678,12 @@ const Item horsLimites = {
     "%s„%s“ liegt außerhalb des Achsenbereichs."_w, "%s«%s» está fuera del rango del eje."_w,
     "%s\"%s\" è fuori dai limiti dell'asse."_w, "", "", ""};
 
+// ---- Texts added for the derived curves -----------------------------------------------------
+// Kinds of the Functions dialog's selector (besides "None", aucune, and "X-Y").
+const Item somme = {"Somme"_w, "Sum"_w, "Summe"_w, "Suma"_w, "Somma"_w, "", "", ""};
+const Item difference = {
+    "Différence"_w, "Difference"_w, "Differenz"_w, "Diferencia"_w, "Differenza"_w, "", "", ""};
+const Item produit = {"Produit"_w, "Product"_w, "Produkt"_w, "Producto"_w, "Prodotto"_w, "", "", ""};
+const Item quotient = {"Quotient"_w, "Quotient"_w, "Quotient"_w, "Cociente"_w, "Quoziente"_w, "", "", ""};
+
 }  // namespace kelta::tr

@@ -88,4 +88,8 @@ const char* Country();            // country[langue]
 // (the channel's name or nothing, the text).
 extern const Item sonAlarme, horsLimites;
 
+// ---- Texts added for the derived curves -----------------------------------------------------
+// The kinds of the Functions dialog's selector besides "None" (aucune) and "X-Y".
+extern const Item somme, difference, produit, quotient;
+
 }  // namespace kelta::tr

@@ -45,6 +45,10 @@ void BindControl(PanelRec& p, int id, QObject* o) {
         AttachListSelectionEvents(v, panel, id);
     } else if (auto* le = qobject_cast<QLineEdit*>(o)) {
         QObject::connect(le, &QLineEdit::returnPressed, le, [panel, id] { DispatchCommit(panel, id); });
+        // A field whose form sets "valueChanged" also reports every edit of the user at once.
+        if (le->property("valueChanged").toBool())
+            QObject::connect(le, &QLineEdit::textEdited, le,
+                             [panel, id] { DispatchCtrlEvent(panel, id, EVENT_VAL_CHANGED); });
     } else if (auto* sb = qobject_cast<QAbstractSpinBox*>(o)) {
         QObject::connect(sb, &QAbstractSpinBox::editingFinished, sb, [panel, id] { DispatchCommit(panel, id); });
     } else if (auto* sl = qobject_cast<QAbstractSlider*>(o)) {

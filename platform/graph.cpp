@@ -624,4 +624,60 @@ int RefreshGraph(int panel, int graph) {
     return 0;
 }
 
+// ---- numeric horizontal axis and read-back of plots ---------------------------------------
+
+int SetXAxisDecimals(int panel, int graph, int precision) {
+    KELTA_GRAPH_OR_RETURN(plot);
+    GraphState& s = StateOf(plot);
+    s.labels.clear();
+    plot->xAxis->setTicker(QSharedPointer<QCPAxisTicker>(new QCPAxisTicker));
+    plot->xAxis->setNumberFormat(QStringLiteral("f"));
+    plot->xAxis->setNumberPrecision(std::clamp(precision, 0, 12));
+    KeepRoomForEndLabels(plot, s, QString(), QString());
+    Replot(plot);
+    return 0;
+}
+
+int GetXAxisDecimals(int panel, int graph, int& precision) {
+    KELTA_GRAPH_OR_RETURN(plot);
+    const bool numbers = StateOf(plot).labels.empty() && plot->xAxis->numberFormat() == QStringLiteral("f");
+    precision = numbers ? plot->xAxis->numberPrecision() : -1;
+    return 0;
+}
+
+int GetPlotPoint(int panel, int graph, int handle, int index, double& x, double& y) {
+    KELTA_GRAPH_OR_RETURN(plot);
+    GraphState& s = StateOf(plot);
+    auto c = s.curves.find(handle);
+    if (c == s.curves.end()) return kUiBadIndex;
+    if (auto* g = qobject_cast<QCPGraph*>(c->second)) {
+        if (index < 0 || index >= g->data()->size()) return kUiBadIndex;
+        const auto it = g->data()->at(index);
+        x = it->key;
+        y = it->value;
+        return 0;
+    }
+    if (auto* curve = qobject_cast<QCPCurve*>(c->second)) {
+        if (index < 0 || index >= curve->data()->size()) return kUiBadIndex;
+        const auto it = curve->data()->at(index);
+        x = it->key;
+        y = it->value;
+        return 0;
+    }
+    return kUiBadIndex;
+}
+
+int GetPlotText(int panel, int graph, int handle, double& x, double& y, std::string& text) {
+    KELTA_GRAPH_OR_RETURN(plot);
+    GraphState& s = StateOf(plot);
+    auto i = s.items.find(handle);
+    if (i == s.items.end()) return kUiBadIndex;
+    auto* t = qobject_cast<QCPItemText*>(i->second);
+    if (!t) return kUiBadIndex;
+    x = t->position->coords().x();
+    y = t->position->coords().y();
+    text = CpFromQ(t->text());
+    return 0;
+}
+
 }  // namespace kelta::ui

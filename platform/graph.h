@@ -51,4 +51,14 @@ int SetCursorColor(int panel, int graph, int cursor, int color);
 // Draws the graph now instead of at the next paint (screenshots, printing).
 int RefreshGraph(int panel, int graph);
 
+// ---- numeric horizontal axis and read-back of plots ---------------------------------------
+// The horizontal axis shows plain decimal numbers with precision digits (the text labels go).
+int SetXAxisDecimals(int panel, int graph, int precision);
+// precision of the numbers shown, -1 while the axis shows text labels or another format.
+int GetXAxisDecimals(int panel, int graph, int& precision);
+// Point index of a curve as it was plotted (a non-finite y reads back as NaN).
+int GetPlotPoint(int panel, int graph, int plot, int index, double& x, double& y);
+// Position and text of a text plot.
+int GetPlotText(int panel, int graph, int plot, double& x, double& y, std::string& text);
+
 }  // namespace kelta::ui

@@ -3,6 +3,8 @@
 #include "acquisition/records.h"
 #include "display/cursors.h"
 #include "display/display_menu.h"
+#include "display/edit_menu.h"
+#include "display/functions.h"
 #include "display/time_axis.h"
 #include "display/windows.h"
 #include "platform/ui.h"
@@ -18,6 +20,11 @@ void MainWindowTest::SetUp() {
     ui::RegisterCallback("ScrollBarCallback", ScrollBarCallback);
     ui::RegisterCallback("ValCurseur", ValCurseur);
     ui::RegisterCallback("IndexTableau", IndexTableau);
+    ui::RegisterCallback("Gestion_edition", Gestion_edition);
+    ui::RegisterCallback("Minmax", Minmax);
+    ui::RegisterCallback("Fermeture_insertext", Fermeture_insertext);
+    ui::RegisterCallback("Config_fonction", Config_fonction);
+    ui::RegisterCallback("Fermeture_fonctions", Fermeture_fonctions);
     langue = 1;
     directory = Home();
     Mesure[0].port = 1;
