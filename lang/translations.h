@@ -88,4 +88,9 @@ const char* Country();            // country[langue]
 // (the channel's name or nothing, the text).
 extern const Item sonAlarme, horsLimites;
 
+// ---- Texts added for the recording's journal ------------------------------------------------
+// The start-up question about a recording left in the journal (its start date and time, its
+// number of points); a journal that holds no recording (its path, the name it is kept under).
+extern const Item recupererEnreg, journalIllisible;
+
 }  // namespace kelta::tr
