@@ -180,6 +180,12 @@ bool ParseJournal(std::string_view text, RecordingData& d, int& dropped) {
 
     // The points: each whole line that reads; the shown channels are the connected ones.
     std::string_view rest = text.substr(nl + 1 + static_cast<std::size_t>(length));
+    const auto lines = std::min<std::size_t>(static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '\n')),
+                                             static_cast<std::size_t>(kPointCapacity));
+    r.ptx.reserve(lines);
+    r.rows.reserve(lines);
+    for (std::size_t ch = 0; ch < kChannels; ++ch)
+        if (r.shown[ch]) r.values[ch].reserve(lines);
     int bad = 0;
     std::array<double, kChannels> values{};
     while (!rest.empty()) {
