@@ -22,6 +22,8 @@ using namespace uir;
 
 std::function<void(const std::string&)> g_rowListener;
 std::function<void(int)> g_lockHook;
+std::function<void(int, const std::string&)> g_pointStored;
+std::function<void()> g_recordingEnd;
 // The trigger state that Run armed: the trigger tick clears it when it fires, and Stop puts it
 // back so that the next Run waits for the same condition again.
 int g_armedTrigState = 0;
@@ -85,6 +87,10 @@ void SetRowListener(std::function<void(const std::string&)> listener) { g_rowLis
 
 void SetRecordingLockHook(std::function<void(int lock)> hook) { g_lockHook = std::move(hook); }
 
+void SetPointStoredHook(std::function<void(int n, const std::string& row)> hook) { g_pointStored = std::move(hook); }
+
+void SetRecordingEndHook(std::function<void()> hook) { g_recordingEnd = std::move(hook); }
+
 void InstallRecordingHooks() { SetInstrumentLostHook(Stop); }
 
 void SendReadingRequests() {
@@ -105,8 +111,10 @@ void LabelFromRecordingStart() {
 }
 
 void StorePoint(int n, const std::string& row) {
-    // Store the tick; redraw each channel curve from all its points.
+    // Store the tick; the point is kept (journal) before anything shows it; redraw each
+    // channel curve from all its points.
     ptx[n] = pas_x;
+    if (g_pointStored) g_pointStored(n, row);
     for (int ch = 0; ch < kChannels; ++ch) {
         const ChannelRecord& m = Mesure[static_cast<std::size_t>(ch)];
         if (m.port == 0 || m.window == -1 || !point[static_cast<std::size_t>(ch)]) continue;
@@ -286,6 +294,7 @@ void Stop() {
     EnableTimer(MAIN_TIMER, 0);
     EnableTimer(MAIN_TRIGGER_TIMER, 0);
     EnableTimer(MAIN_FAST_TIMER, 0);
+    if (g_recordingEnd) g_recordingEnd();
 }
 
 }  // namespace kelta

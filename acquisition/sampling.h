@@ -36,6 +36,13 @@ void StartReadingTimers();
 // Every data-list row as it is stored goes to this function too (the headless demo prints
 // them); nullptr to stop.
 void SetRowListener(std::function<void(const std::string&)> listener);
+// Called after each point is stored, by a reading tick or as the trigger's first point, with
+// its index n and its data-list row (the journal, the live stream and the unsaved-data mark
+// of the files' layer); nullptr to stop.
+void SetPointStoredHook(std::function<void(int n, const std::string& row)> hook);
+// Called at the end of Stop once a recording has ended (the command, a full buffer, the
+// duration limit, a lost instrument); nullptr to stop.
+void SetRecordingEndHook(std::function<void()> hook);
 // Called with 1 when a recording starts and 0 when it ends, after the menu items that must
 // wait for its end were dimmed or enabled: the toolbar's layer installs its own locking.
 void SetRecordingLockHook(std::function<void(int lock)> hook);

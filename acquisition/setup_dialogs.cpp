@@ -88,9 +88,10 @@ void FillList(int panel, int control, const std::vector<Entry>& items) {
 }
 
 
+}  // namespace
+
 // ---- communication ------------------------------------------------------------------------
 
-// The device a port number means here, shown beside the number before anything is opened.
 std::string DeviceText(int port) {
     const SerialPortStatus s = DescribeSerialPort(port);
     const std::string device = DisplayPath(s.device);
@@ -109,6 +110,8 @@ std::string DeviceText(int port) {
     }
     return buf;
 }
+
+namespace {
 
 void ShowDevice(int ch) {
     const CommRow& r = kComm[static_cast<std::size_t>(ch)];

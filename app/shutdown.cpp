@@ -4,6 +4,7 @@
 #include "acquisition/sampling.h"
 #include "app/settings.h"
 #include "display/windows.h"
+#include "files/journal.h"
 #include "instrument/instrument.h"
 #include "lang/translations.h"
 #include "platform/popups.h"
@@ -29,10 +30,13 @@ void CloseSequence() {
     lancement = 0;
     Acq.configState = 0;
 
-    // 5. The question: Yes first (Enter), No second (Escape).
-    const int answer = ui::GenericMessagePopup(tr::T(tr::quitter), tr::T(tr::confir1), tr::CmdOui(), tr::CmdNon(), "",
-                                               1, 2);
+    // 5. The question: Yes first (Enter), No second (Escape). Points never saved or exported
+    // are lost on Yes: the question says so instead.
+    const bool unsaved = PointsUnsaved() && Acq.nbPoints > 0;
+    const int answer = ui::GenericMessagePopup(tr::T(tr::quitter), tr::T(unsaved ? tr::effacerDonnees : tr::confir1),
+                                               tr::CmdOui(), tr::CmdNon(), "", 1, 2);
     if (answer != 1) return;
+    MarkPointsDiscarded();
 
     // 7. Free, end the event loop, discard every panel.
     FreeAllBuffers();

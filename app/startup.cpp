@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "app/options.h"
 #include "app/settings.h"
 #include "app/shutdown.h"
+#include "app/timed_run.h"
 #include "display/cursors.h"
 #include "display/display_menu.h"
 #include "display/edit_menu.h"
@@ -21,6 +23,7 @@
 #include "display/time_axis.h"
 #include "display/windows.h"
 #include "files/file_menu.h"
+#include "files/journal.h"
 #include "files/recording_file.h"
 #include "files/recording_format.h"
 #include "lang/messages.h"
@@ -133,6 +136,7 @@ struct Options {
     std::string screenshot;
     std::string open;  // a recording to open at start-up
     std::string save;  // where the recording goes at the end
+    std::string stream;  // where each row goes as it is stored; "-" the standard output
     bool homeGiven = false;
     std::string error;
 };
@@ -150,13 +154,18 @@ Options ParseOptions(int argc, char** argv) {
             o.homeGiven = true;
             ++i;
         } else if (a == "--duration" && hasValue) {
+            // A number of seconds, or "inf": until a signal or a full buffer ends the recording.
+            const std::string v = argv[++i];
             char* end = nullptr;
-            o.duration = std::strtod(argv[++i], &end);
-            if (!end || *end || !(o.duration >= 0)) o.error = "--duration needs a number of seconds";
+            o.duration = v == "inf" ? INFINITY : std::strtod(v.c_str(), &end);
+            if ((v != "inf" && (!end || *end || !std::isfinite(o.duration))) || !(o.duration >= 0))
+                o.error = "--duration needs a number of seconds or inf";
         } else if (a == "--screenshot" && hasValue) {
             o.screenshot = argv[++i];
         } else if (a == "--save" && hasValue) {
             o.save = argv[++i];
+        } else if (a == "--stream" && hasValue) {
+            o.stream = argv[++i];
         } else if (a == "--help" || a == "-h") {
             o.error = "usage";
         } else if (a.rfind("-platform", 0) == 0 && hasValue) {
@@ -171,20 +180,27 @@ Options ParseOptions(int argc, char** argv) {
     }
     if (!o.save.empty() && o.duration < 0 && o.open.empty())
         o.error = "--save needs a recording to convert or a --duration to record";
+    if (!o.stream.empty() && o.duration < 0) o.error = "--stream needs a --duration to record";
     if (std::getenv("KELTA_HOME")) o.homeGiven = true;
     return o;
 }
 
 constexpr const char* kUsage =
-    "usage: kelta [--home DIR] [--demo] [--headless] [--duration SECONDS] [--screenshot FILE.png]\n"
-    "             [--save FILE] [RECORDING.dat|RECORDING.mem]\n"
+    "usage: kelta [--home DIR] [--demo] [--headless] [--duration SECONDS|inf] [--save FILE]\n"
+    "             [--stream FILE|-] [--screenshot FILE.png] [RECORDING.dat|RECORDING.mem]\n"
     "  --home DIR           program directory (settings, port map); also KELTA_HOME\n"
     "  --demo               simulated instruments on all four channels, in a directory of their own\n"
     "  --headless           no window: Qt's offscreen platform; popups are written to standard error\n"
-    "  --duration SECONDS   record for that long (Run at once), print each stored row, then quit\n"
-    "  --screenshot FILE    save a picture of the main window when the duration is over\n"
-    "  --save FILE          write the recording when the duration is over (.dat, .mem, else text);\n"
-    "                       with a RECORDING and no --duration: convert it and quit\n"
+    "  --duration SECONDS   record at once for that long (inf: until SIGINT, SIGTERM or a full\n"
+    "                       buffer) with the channels set up in kelta.ini, print each stored row,\n"
+    "                       save, then quit; exit status 0 recorded, 1 not saved, 2 set-up failed,\n"
+    "                       3 an instrument was lost (the points so far saved)\n"
+    "  --save FILE          where the recording goes at the end (.dat, .mem, else text; default\n"
+    "                       recording-DATE-TIME.dat in the program directory); with a RECORDING\n"
+    "                       and no --duration: convert it and quit\n"
+    "  --stream FILE|-      with --duration: each row as a tab-separated line as it is stored\n"
+    "                       (-: standard output, instead of the printed rows)\n"
+    "  --screenshot FILE    save a picture of the main window when the recording ends\n"
     "  RECORDING            open this recording at start-up\n";
 
 // Opens the recording named on the command line; false (the message shown) when it cannot be
@@ -218,7 +234,11 @@ int KeltaMain(int argc, char** argv) {
         std::fputs(kUsage, opt.error == "usage" ? stdout : stderr);
         return opt.error == "usage" ? 0 : 2;
     }
-    if (opt.headless) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (opt.headless) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ui::QuietQtMessages();  // standard error holds the program's own words only
+    }
+    IgnoreBrokenPipe();  // a reader of the rows that goes away ends the printing, not the program
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     if (!opt.headless && (!platform || !*platform) && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         std::fprintf(stderr,
@@ -242,46 +262,56 @@ int KeltaMain(int argc, char** argv) {
         }
         if (!FileExists(JoinPath(GetProjectDir(), "kelta.ini"))) WriteDemoSettings(GetProjectDir());
     }
+    // A recording run needs the user's own set-up: without one it says so and writes nothing.
+    const bool recording = opt.duration >= 0;
+    if (recording && !opt.demo && !SettingsReadyForRecording()) return kExitSetUpFailed;
 
     ui::InitUserInterface(argc, argv);
     if (opt.headless) ui::SetResponder(std::make_shared<ui::UnattendedResponder>());
     if (StartUp() != 0) return 1;
-    if (opt.demo && StartDemoInstruments() == 0) std::fprintf(stderr, "kelta: no simulated instrument answered\n");
+    const auto removeTrayIcon = [] {
+        if (tIcon > 0) ui::RemoveSysTrayIcon(tIcon);
+        tIcon = 0;
+    };
+    // A recording that a crash or a kill interrupted comes back first: offered in the window,
+    // recovered into a file at once without one.
+    RecoverJournals(!opt.headless);
+    if (opt.demo && StartDemoInstruments() == 0) {
+        std::fprintf(stderr, "kelta: no simulated instrument answered\n");
+        if (recording) {
+            removeTrayIcon();
+            return kExitSetUpFailed;
+        }
+    }
     if (!opt.open.empty()) {
         const bool opened = OpenGivenRecording(opt.open);
-        if (opt.duration < 0 && !opt.save.empty()) {
+        if (!recording && !opt.save.empty()) {
             // A conversion: the recording read, written in the kind of the new name, and done.
             const bool saved = opened && Sauvegarde_fichier(opt.save);
-            if (tIcon > 0) ui::RemoveSysTrayIcon(tIcon);
-            tIcon = 0;
+            removeTrayIcon();
             return saved ? 0 : 1;
         }
     }
 
-    bool timedOut = false;
-    bool saveFailed = false;
-    if (opt.duration >= 0) {
-        SetRowListener([](const std::string& row) {
-            std::printf("%s\n", Utf8FromCp1252(row).c_str());
-            std::fflush(stdout);
-        });
-        Run();
-        ui::CallAfter(opt.duration, [&] {
-            timedOut = true;
-            Stop();
-            if (!opt.save.empty() && !Sauvegarde_fichier(opt.save)) saveFailed = true;
-            if (!opt.screenshot.empty() && ui::SavePanelImage(FenPrinc.main, opt.screenshot) != 0)
-                std::fprintf(stderr, "kelta: cannot write %s\n", opt.screenshot.c_str());
-            ui::QuitUserInterface(0);
-        });
+    int code = 0;
+    if (recording) {
+        code = opt.demo ? 0 : SetUpConfiguredChannels();
+        if (code == 0) {
+            TimedRun run;
+            run.duration = opt.duration;
+            run.save = opt.save;
+            run.autoSave = demoHome.path.empty();  // the demo's own directory goes at the end
+            run.stream = opt.stream;
+            run.screenshot = opt.screenshot;
+            code = RunTimedRecording(run);
+        }
+    } else {
+        code = ui::RunUserInterface();
+        code = code < 0 ? 1 : code;
     }
-    const int code = ui::RunUserInterface();
-    SetRowListener(nullptr);
     StopDemoInstruments();
-    if (tIcon > 0) ui::RemoveSysTrayIcon(tIcon);
-    tIcon = 0;
-    if (timedOut) return saveFailed ? 1 : 0;
-    return code < 0 ? 1 : code;
+    removeTrayIcon();
+    return code;
 }
 
 }  // namespace kelta

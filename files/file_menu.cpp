@@ -6,6 +6,8 @@
 #include "acquisition/sampling.h"
 #include "acquisition/setup_menu.h"
 #include "display/screen.h"
+#include "files/journal.h"
+#include "files/live_stream.h"
 #include "files/memory_import.h"
 #include "files/recording_file.h"
 #include "files/recording_format.h"
@@ -52,6 +54,7 @@ bool OpenByKind(const std::string& path) {
 
 // Open: an existing file chosen from the working directory, read as its name says.
 void OpenCommand() {
+    if (!MayDiscardPoints()) return;
     std::string path;
     if (ui::FileSelectPopup(RepTravail, "*.dat", "*.dat;*.mem", tr::T(tr::ouvrir), true, false, path) !=
         ui::VAL_EXISTING_FILE_SELECTED)
@@ -85,7 +88,7 @@ void SaveCommand() {
 // for display) opened by its kind; a path of neither readable kind is passed over.
 void OpenRecent(int j) {
     const std::string& entry = nom[static_cast<std::size_t>(j)];
-    if (EntryEmpty(entry)) return;
+    if (EntryEmpty(entry) || !MayDiscardPoints()) return;
     OpenByKind(EntryPath(entry));
 }
 
@@ -128,16 +131,37 @@ int RecentEntryOfItem(int menuItem) {
 
 void SetExitCommand(std::function<void()> exit) { g_exit = std::move(exit); }
 
+// New: the recording emptied; its points, if any, are given up.
+void NewRecording() {
+    ClearRecording();
+    MarkPointsDiscarded();
+}
+
 void InstallFileHooks() {
-    SetRecordingLockHook(Ctrl_toolbar);
+    SetRecordingLockHook([](int lock) {
+        Ctrl_toolbar(lock);
+        if (lock) JournalRecordingStarts();
+        else JournalRecordingStops();
+    });
+    SetPointStoredHook([](int n, const std::string& row) {
+        MarkPointsUnsaved();
+        JournalPoint(n, row);
+        StreamPoint(n, row);
+    });
     SetLanguageListener("toolbar", BuildToolbar);
     InstallImportScreen();
-    SetFileCommand([](int item) { Gestion_fichier(menu, item, nullptr, FenPrinc.main); });
+    // A set-up dialog's New follows a change the user made in it: no question.
+    SetFileCommand([](int item) {
+        if (item == uir::MENU_FILE_NEW) NewRecording();
+        else Gestion_fichier(menu, item, nullptr, FenPrinc.main);
+    });
 }
 
 void Gestion_fichier(int menuBar, int menuItem, void* callbackData, int panel) {
     switch (menuItem) {
-        case uir::MENU_FILE_NEW: ClearRecording(); break;
+        case uir::MENU_FILE_NEW:
+            if (MayDiscardPoints()) NewRecording();
+            break;
         case uir::MENU_FILE_OPEN: OpenCommand(); break;
         case uir::MENU_FILE_SAVE: SaveCommand(); break;
         case uir::MENU_FILE_IMPORT: ImportCommand(); break;

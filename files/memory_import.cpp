@@ -10,6 +10,7 @@
 #include "display/screen.h"
 #include "display/windows.h"
 #include "files/file_menu.h"
+#include "files/journal.h"
 #include "instrument/memory.h"
 #include "lang/messages.h"
 #include "lang/translations.h"
@@ -57,6 +58,10 @@ void ImportChosenEntry() {
     int row = -1, k = -1;
     ui::GetCtrlIndex(g_import, IMPORT_LIST, row);
     if (row < 0 || ui::GetValueFromIndex(g_import, IMPORT_LIST, row, k) != 0 || k < 0 || k >= kStoreEntries) return;
+    // The recording in memory is replaced: points never saved are given up only when the user
+    // says so (the dialog stays open otherwise).
+    if (!MayDiscardPoints()) return;
+    MarkPointsDiscarded();
 
     const StoreRecord& s = Store[static_cast<std::size_t>(k)];
     Acq.fileDay = s.day;

@@ -12,6 +12,7 @@
 #include "display/screen.h"
 #include "display/windows.h"
 #include "files/file_menu.h"
+#include "files/journal.h"
 #include "files/recording_format.h"
 #include "lang/messages.h"
 #include "lang/translations.h"
@@ -37,28 +38,8 @@ ChannelRecord& M(std::size_t ch) { return Mesure[ch]; }
 bool Collect(RecordingKind kind, RecordingData& d) {
     const int n = Acq.nbPoints;
     if (n < 0 || n > kPointCapacity) return false;
-    d.interval = Acq.interval;
-    d.fastInterval = Acq.fastInterval;
-    d.fastChannel = Acq.fastChannel;
-    d.fastThreshold = Acq.fastThreshold;
-    d.startDay = Acq.startDay, d.startMonth = Acq.startMonth, d.startYear = Acq.startYear;
-    d.channels = Mesure;
-    d.trigDelay = Acq.trigDelay;
-    d.trigState = Acq.trigState;
-    d.relativeTime = Acq.relativeTime;
-    d.startSecond = Acq.startSecond;
-    d.port0 = Mesure[0].port;
-    d.family0 = Mesure[0].family;
-    d.memType = Acq.memType;
-    d.fileDay = Acq.fileDay, d.fileMonth = Acq.fileMonth, d.fileYear = Acq.fileYear;
-    d.fileHour = Acq.fileHour, d.fileMinute = Acq.fileMinute, d.fileSecond = Acq.fileSecond;
-    d.comment = Acq.comment;
+    d = RecordingSetUp();
     d.nbPoints = n;
-    for (std::size_t ch = 0; ch < kChannels; ++ch) {
-        const int w = M(ch).window;
-        if (IsGraphWindow(w)) d.texts[ch] = Info[static_cast<std::size_t>(w)].texts;
-        d.shown[ch] = ChannelInUse(static_cast<int>(ch));
-    }
     if (n == 0) return true;
     const int list = Info[0].panel;
     if (list <= 0 || !ptx) return false;
@@ -216,6 +197,40 @@ void Show(const std::string& path, RecordingData& d, bool memory) {
 
 }  // namespace
 
+RecordingData RecordingSetUp() {
+    RecordingData d;
+    d.interval = Acq.interval;
+    d.fastInterval = Acq.fastInterval;
+    d.fastChannel = Acq.fastChannel;
+    d.fastThreshold = Acq.fastThreshold;
+    d.startDay = Acq.startDay, d.startMonth = Acq.startMonth, d.startYear = Acq.startYear;
+    d.channels = Mesure;
+    d.trigDelay = Acq.trigDelay;
+    d.trigState = Acq.trigState;
+    d.relativeTime = Acq.relativeTime;
+    d.startSecond = Acq.startSecond;
+    d.port0 = Mesure[0].port;
+    d.family0 = Mesure[0].family;
+    d.memType = Acq.memType;
+    d.fileDay = Acq.fileDay, d.fileMonth = Acq.fileMonth, d.fileYear = Acq.fileYear;
+    d.fileHour = Acq.fileHour, d.fileMinute = Acq.fileMinute, d.fileSecond = Acq.fileSecond;
+    d.comment = Acq.comment;
+    for (std::size_t ch = 0; ch < kChannels; ++ch) {
+        const int w = M(ch).window;
+        if (IsGraphWindow(w)) d.texts[ch] = Info[static_cast<std::size_t>(w)].texts;
+        d.shown[ch] = ChannelInUse(static_cast<int>(ch));
+    }
+    return d;
+}
+
+void ShowRecording(const std::string& path, RecordingData& d) {
+    ui::SetWaitCursor(1);
+    Show(path, d, false);
+    ui::SetWaitCursor(0);
+    if (grafic >= 0 && grafic < nbPanel && grafic < kWindows && Info[static_cast<std::size_t>(grafic)].panel > 0)
+        ui::SetActivePanel(Info[static_cast<std::size_t>(grafic)].panel);
+}
+
 bool Sauvegarde_fichier(const std::string& path) {
     const RecordingKind kind = KindOfPath(path);
     ui::SetWaitCursor(1);
@@ -230,6 +245,7 @@ bool Sauvegarde_fichier(const std::string& path) {
     ProgressClose();
     ui::SetWaitCursor(0);
     if (!ok) Popup_erreur(24);
+    else MarkPointsSaved();
     return ok;
 }
 
@@ -254,6 +270,7 @@ bool Ouverture_fichier(const std::string& path, int isMem) {
         return false;
     }
     Show(path, d, memory);
+    MarkPointsDiscarded();  // the points before it were given up
     ui::SetWaitCursor(0);
     if (grafic >= 0 && grafic < nbPanel && grafic < kWindows && Info[static_cast<std::size_t>(grafic)].panel > 0)
         ui::SetActivePanel(Info[static_cast<std::size_t>(grafic)].panel);

@@ -3,6 +3,8 @@
 // has the layouts).
 #include <string>
 
+#include "files/recording_format.h"
+
 namespace kelta {
 
 // Writes the recording to path; the kind from the path: ".dat" in any letter case a recording
@@ -14,5 +16,13 @@ bool Sauvegarde_fichier(const std::string& path);
 // 23 (cannot be opened) or 7 (damaged or foreign) and leaves the recording, the windows and the
 // recent list as they were.
 bool Ouverture_fichier(const std::string& path, int isMem);
+
+// The recording's set-up as a recording file's header holds it (the records, the windows'
+// annotations, the channels in use), without points.
+RecordingData RecordingSetUp();
+// Replaces the current recording by d, a recording file's contents read and checked whole
+// (ParseRecording's result, or a recovered journal), rebuilding the windows as Open does and
+// naming path in the title and the recent-file list.
+void ShowRecording(const std::string& path, RecordingData& d);
 
 }  // namespace kelta

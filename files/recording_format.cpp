@@ -337,6 +337,16 @@ void AppendFixed6(std::string& out, double v) {
     out.append(p, static_cast<std::size_t>(buf + sizeof buf - p));
 }
 
+bool ReadRowValues(std::string_view row, const std::array<bool, kChannels>& shown,
+                   std::array<double, kChannels>& values) {
+    std::size_t j = 0;
+    for (std::size_t ch = 0; ch < kChannels; ++ch) {
+        if (!shown[ch]) continue;
+        if (!ColumnValue(row, j++, values[ch])) return false;
+    }
+    return true;
+}
+
 RecordingKind KindOfPath(std::string_view path) {
     if (ContainsIgnoringCase(path, ".dat")) return RecordingKind::Recording;
     if (ContainsIgnoringCase(path, ".mem")) return RecordingKind::Memory;

@@ -102,6 +102,12 @@ struct RecordingData {
     std::array<int, kChannels> fromFile{};
 };
 
+// The readings of a row's columns, one per shown channel in channel order, as the reader takes
+// them (the number in the column times its prefix letter's factor). False when the row is too
+// short for its columns or a column holds no number.
+bool ReadRowValues(std::string_view row, const std::array<bool, kChannels>& shown,
+                   std::array<double, kChannels>& values);
+
 // The file's bytes. header is the data list's column-title line (text export only). progress,
 // when given, hears the percentage (100 i + 100) / nbPoints as data line i is written.
 std::string FormatRecording(RecordingKind kind, const RecordingData& d, const std::string& header = {},

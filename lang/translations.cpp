@@ -686,4 +686,16 @@ const Item difference = {
 const Item produit = {"Produit"_w, "Product"_w, "Produkt"_w, "Producto"_w, "Prodotto"_w, "", "", ""};
 const Item quotient = {"Quotient"_w, "Quotient"_w, "Quotient"_w, "Cociente"_w, "Quoziente"_w, "", "", ""};
 
+// ---- Texts added for the recording's journal ------------------------------------------------
+const Item recupererEnreg = {
+    "Récupérer l'enregistrement du %s (%i points) ?"_w, "Recover the recording of %s (%i points)?"_w,
+    "Die Aufzeichnung vom %s (%i Punkte) wiederherstellen?"_w, "¿Recuperar la grabación del %s (%i puntos)?"_w,
+    "Recuperare la registrazione del %s (%i punti)?"_w, "", "", ""};
+const Item journalIllisible = {
+    "Le journal d'enregistrement %s est illisible ; il est conservé sous le nom %s."_w,
+    "The recording journal %s cannot be read; it is kept as %s."_w,
+    "Das Aufzeichnungsjournal %s ist nicht lesbar; es wird als %s aufbewahrt."_w,
+    "El diario de grabación %s no se puede leer; se conserva como %s."_w,
+    "Il giornale di registrazione %s è illeggibile; è conservato come %s."_w, "", "", ""};
+
 }  // namespace kelta::tr

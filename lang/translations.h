@@ -92,4 +92,9 @@ extern const Item sonAlarme, horsLimites;
 // The kinds of the Functions dialog's selector besides "None" (aucune) and "X-Y".
 extern const Item somme, difference, produit, quotient;
 
+// ---- Texts added for the recording's journal ------------------------------------------------
+// The start-up question about a recording left in the journal (its start date and time, its
+// number of points); a journal that holds no recording (its path, the name it is kept under).
+extern const Item recupererEnreg, journalIllisible;
+
 }  // namespace kelta::tr

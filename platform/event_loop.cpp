@@ -4,11 +4,18 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
+#include <csignal>
+#include <cstdio>
 
 #include "platform/ui.h"
 #include "platform/ui_internal.h"
@@ -233,6 +240,74 @@ void ProcessSystemEvents() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     --g_depth;
     if (g_depth == 0) DeliverPendingTimers();
+}
+
+// ---- stop signals ---------------------------------------------------------------------------
+
+namespace {
+
+// The signal handler only writes the signal's number into a pipe; the event loop reads it
+// and calls the program's handler where any code may run.
+int g_signalPipe[2] = {-1, -1};
+std::function<void(int)> g_stopHandler;
+QSocketNotifier* g_signalNotifier = nullptr;
+
+extern "C" void OnSignal(int signal) {
+    const int saved = errno;
+    const unsigned char byte = static_cast<unsigned char>(signal);
+    if (g_signalPipe[1] >= 0) {
+        const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
+        (void)written;  // a full pipe already holds a signal to act on
+    }
+    errno = saved;
+}
+
+void ReadSignals() {
+    unsigned char byte = 0;
+    while (::read(g_signalPipe[0], &byte, 1) == 1) {
+        // The default action again: a second signal ends the program even while this one's
+        // handler is still at work.
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+        if (g_stopHandler) {
+            const std::function<void(int)> handler = g_stopHandler;
+            Dispatch([&] { handler(byte); });
+        }
+    }
+}
+
+}  // namespace
+
+void OnStopSignal(std::function<void(int signal)> handler) {
+    g_stopHandler = std::move(handler);
+    if (!g_stopHandler) {
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+        return;
+    }
+    if (g_signalPipe[0] < 0) {
+        if (::pipe2(g_signalPipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+            g_signalPipe[0] = g_signalPipe[1] = -1;
+            return;
+        }
+    }
+    if (!g_signalNotifier && QCoreApplication::instance()) {
+        g_signalNotifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, qApp);
+        QObject::connect(g_signalNotifier, &QSocketNotifier::activated, qApp, [] { ReadSignals(); });
+    }
+    struct sigaction sa {};
+    sa.sa_handler = OnSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+}
+
+void QuietQtMessages() {
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type != QtFatalMsg) return;
+        std::fprintf(stderr, "kelta: %s\n", message.toLocal8Bit().constData());
+    });
 }
 
 void SetWaitCursor(int on) {

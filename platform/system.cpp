@@ -1,8 +1,11 @@
 #include "platform/system.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cerrno>
@@ -228,6 +231,69 @@ bool ReplaceFileContents(const std::string& path, const std::string& contents) {
     if (!ok) ::unlink(tmp.c_str());
     return ok;
 }
+
+std::vector<std::string> ListDirectory(const std::string& dir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(Native(dir), ec), end; !ec && it != end; it.increment(ec))
+        names.push_back(FromNative(it->path().filename()));
+    return names;
+}
+
+std::string FreeFileName(const std::string& dir, const std::string& base, const std::string& extension) {
+    const auto taken = [&](const std::string& name) {
+        std::error_code ec;
+        return fs::exists(fs::symlink_status(Native(JoinPath(dir, name)), ec));
+    };
+    std::string name = base + extension;
+    for (int k = 2; taken(name); ++k) name = base + "-" + std::to_string(k) + extension;
+    return JoinPath(dir, name);
+}
+
+int OpenAppendFile(const std::string& path, AppendMode mode) {
+    const int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | (mode == AppendMode::AppendNew ? O_EXCL : O_TRUNC);
+    int fd = -1;
+    do fd = ::open(path.c_str(), flags, 0666);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+bool AppendToFile(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+bool SyncFile(int fd) { return ::fdatasync(fd) == 0; }
+
+void CloseFile(int fd) {
+    if (fd >= 0) ::close(fd);
+}
+
+bool TryLockFile(int fd) {
+    int r = -1;
+    do r = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (r != 0 && errno == EINTR);
+    return r == 0;
+}
+
+int OpenLockedForReading(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return -1;
+    if (!TryLockFile(fd)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void IgnoreBrokenPipe() { std::signal(SIGPIPE, SIG_IGN); }
 
 int GetFileDate(const std::string& path, int& month, int& day, int& year) {
     struct stat st {};

@@ -5,6 +5,7 @@
 // "łódź" nor "測定"). DisplayPath gives the Windows-1252 text that shows one.
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kelta {
@@ -47,6 +48,33 @@ FileRead ReadFileLimited(const std::string& path, std::size_t maxBytes, std::str
 // permissions of the one it replaces. Returns false when any step fails: the temporary file is
 // removed and an earlier file at path stays as it was.
 bool ReplaceFileContents(const std::string& path, const std::string& contents);
+// Names of the entries of a directory (no "." or ".."); empty when it cannot be read.
+std::vector<std::string> ListDirectory(const std::string& dir);
+// A name for a new file in dir: base + extension when nothing of that name exists there, else
+// base + "-2" + extension, "-3", ... (the first free one).
+std::string FreeFileName(const std::string& dir, const std::string& base, const std::string& extension);
+
+// ---- files written a line at a time (the recording's journal, a live stream) ----
+// Descriptors of the system's own. OpenAppendFile creates a file that must not exist yet
+// (AppendNew) or empties or creates one (AppendReplace), for writing at its end; -1 on
+// failure. The standard output is descriptor 1.
+enum class AppendMode { AppendNew, AppendReplace };
+int OpenAppendFile(const std::string& path, AppendMode mode);
+// Writes all of bytes with as few write calls as the system allows (one for a short line),
+// retried after an interruption. False when the file refuses them (full disk, closed pipe).
+bool AppendToFile(int fd, std::string_view bytes);
+// Puts what was written on the disk itself (fdatasync). False on failure.
+bool SyncFile(int fd);
+void CloseFile(int fd);
+// An exclusive advisory lock (flock) on the open file, held until the descriptor closes.
+// False when another open descriptor, of this process or another, holds it.
+bool TryLockFile(int fd);
+// Opens path for reading and locks it: the descriptor, or -1 when it cannot be opened or
+// another one holds its lock (a running program writes it).
+int OpenLockedForReading(const std::string& path);
+// A closed pipe or socket gives the writer an error instead of ending the program.
+void IgnoreBrokenPipe();
+
 // Modification date of a file; returns 0, or -1 when the file does not exist.
 int GetFileDate(const std::string& path, int& month, int& day, int& year);
 std::string JoinPath(const std::string& dir, const std::string& name);

@@ -107,6 +107,14 @@ void ProcessDrawEvents();              // paint pending updates now
 // Runs fn once, from the event loop, after the given seconds (like a one-shot timer control).
 void CallAfter(double seconds, std::function<void()> fn);
 void ProcessSystemEvents();            // dispatch pending events (timers, input) once
+// SIGINT and SIGTERM call handler from the event loop (with the signal's number) instead of
+// ending the program; the first one restores the default action, so a second one ends the
+// program at once. nullptr gives both their default action back.
+void OnStopSignal(std::function<void(int signal)> handler);
+// Drops the messages Qt itself writes to standard error (platform plugin notes, warnings),
+// fatal ones apart; the program's own messages are written directly and stay. Call before
+// InitUserInterface.
+void QuietQtMessages();
 void SetWaitCursor(int on);
 int GetWaitCursorDepth();              // for tests: number of active wait cursors
 

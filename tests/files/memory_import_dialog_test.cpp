@@ -13,10 +13,13 @@
 #include <vector>
 
 #include "acquisition/records.h"
+#include "acquisition/sampling.h"
 #include "acquisition/setup_dialogs.h"
 #include "acquisition/setup_menu.h"
 #include "display/windows.h"
 #include "files/file_menu.h"
+#include "files/journal.h"
+#include "lang/translations.h"
 #include "instrument/instrument.h"
 #include "instrument/quiro/quiro_protocol.h"
 #include "lang/language.h"
@@ -508,6 +511,53 @@ TEST_F(MemoryImportDialogTest, LeavingTheDialogGivesTheLinkItsTimeOutBack) {
         Mesure[0].port = kPort;
     }
     EXPECT_EQ(Messages(), std::vector<std::string>{});
+}
+
+// ---- points never saved ---------------------------------------------------------------------------
+
+TEST_F(MemoryImportDialogTest, ImportAsksBeforeReplacingPointsNeverSavedAndNoKeepsThem) {
+    Quiro();
+    AddQuiro(0, 0x00000000u);
+    // Two points recorded and never saved.
+    const std::string rows[2] = {"    1 01-01-2009 14:07:09 +1.0000    ", "    2 01-01-2009 14:07:10 +2.0000    "};
+    MarkPointsDiscarded();
+    for (int i = 0; i < 2; ++i) {
+        point[0][i] = i + 1.0;
+        pas_x = i;
+        StorePoint(i, rows[i]);
+        Acq.nbPoints = i + 1;
+    }
+    ASSERT_TRUE(PointsUnsaved());
+    const std::string question = tr::T(tr::effacerDonnees);
+
+    // No: the dialog stays open and the recording stays as it was.
+    int panel = OpenImport();
+    ASSERT_GT(panel, 0);
+    responder_->PushButton(2);
+    ImportRow(panel, 0);
+    EXPECT_EQ(Messages(), std::vector<std::string>{question});
+    EXPECT_EQ(ImportPanel(), panel);
+    EXPECT_EQ(Acq.nbPoints, 2);
+    EXPECT_EQ(test::DataRow(1), rows[1]);
+    EXPECT_TRUE(PointsUnsaved());
+
+    // Yes: the record replaces them.
+    responder_->Clear();
+    responder_->PushButton(1);
+    ImportRow(panel, 0);
+    EXPECT_EQ(Messages(), std::vector<std::string>{question});
+    EXPECT_EQ(ImportPanel(), 0);
+    EXPECT_EQ(Acq.nbPoints, kSamples);
+    EXPECT_FALSE(PointsUnsaved());
+    EXPECT_EQ(JournalPath(), "");
+
+    // The imported record itself is in the instrument: a second import asks nothing.
+    responder_->Clear();
+    panel = OpenImport();
+    ASSERT_GT(panel, 0);
+    ImportRow(panel, 0);
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    EXPECT_EQ(responder_->unexpected(), 0);
 }
 
 }  // namespace

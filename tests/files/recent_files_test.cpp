@@ -68,8 +68,9 @@ TEST_F(RecentFilesTest, APathMovesToTheTopAndANewOnePushesTheSixthOut) {
         Memo_fichier(s.opened);
         EXPECT_EQ(Paths(), s.after) << s.opened;
         for (int j = 0; j < kRecentFiles; ++j)
-            if (!s.after[static_cast<std::size_t>(j)].empty())
+            if (!s.after[static_cast<std::size_t>(j)].empty()) {
                 EXPECT_EQ(nom[static_cast<std::size_t>(j)].substr(0, 4), "__" + std::to_string(j + 1) + " ");
+            }
     }
 }
 
