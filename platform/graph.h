@@ -51,4 +51,10 @@ int SetCursorColor(int panel, int graph, int cursor, int color);
 // Draws the graph now instead of at the next paint (screenshots, printing).
 int RefreshGraph(int panel, int graph);
 
+// The colours as drawn, 0xRRGGBB: of a curve, line or text; of a cursor (1 to 3); of the plot
+// area and the grid.
+int GetPlotColor(int panel, int graph, int plot, int& color);
+int GetCursorColor(int panel, int graph, int cursor, int& color);
+int GetGraphColors(int panel, int graph, int& plotArea, int& grid);
+
 }  // namespace kelta::ui

@@ -1,6 +1,7 @@
 // List boxes, rings and text boxes: items with a label and an integer value, lines of text; failures return kUiBadPanel, kUiBadControl, kUiBadIndex or kUiBadValue (not a list).
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QItemSelectionModel>
 #include <QListView>
 #include <QMouseEvent>
 #include <QPalette>
@@ -14,6 +15,16 @@
 
 namespace kelta::ui {
 namespace detail {
+namespace {
+
+// While > 0 the program changes a list's rows or selection: no event for the current row.
+int g_programSelection = 0;
+struct ProgramSelection {
+    ProgramSelection() { ++g_programSelection; }
+    ~ProgramSelection() { --g_programSelection; }
+};
+
+}  // namespace
 
 int ListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(items.size());
@@ -26,12 +37,14 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
 }
 
 void ListModel::Insert(int row, Item item) {
+    const ProgramSelection guard;
     beginInsertRows({}, row, row);
     items.insert(items.begin() + row, std::move(item));
     endInsertRows();
 }
 
 void ListModel::InsertMany(int row, std::vector<Item> many) {
+    const ProgramSelection guard;
     if (many.empty()) return;
     beginInsertRows({}, row, row + static_cast<int>(many.size()) - 1);
     items.insert(items.begin() + row, std::make_move_iterator(many.begin()), std::make_move_iterator(many.end()));
@@ -39,17 +52,20 @@ void ListModel::InsertMany(int row, std::vector<Item> many) {
 }
 
 void ListModel::Replace(int row, Item item) {
+    const ProgramSelection guard;
     items[static_cast<size_t>(row)] = std::move(item);
     Q_EMIT dataChanged(index(row), index(row));
 }
 
 void ListModel::Remove(int row, int count) {
+    const ProgramSelection guard;
     beginRemoveRows({}, row, row + count - 1);
     items.erase(items.begin() + row, items.begin() + row + count);
     endRemoveRows();
 }
 
 void ListModel::Clear() {
+    const ProgramSelection guard;
     beginResetModel();
     items.clear();
     endResetModel();
@@ -78,6 +94,12 @@ void AttachListControl(QListView* v, int panel, int id) {
     v->setPalette(pal);
     QObject::connect(v, &QListView::clicked, v, [panel, id] { DispatchCommit(panel, id); });
     QObject::connect(v, &QListView::activated, v, [panel, id] { DispatchCommit(panel, id); });
+    // A list whose form sets the property valueEvents also reports every move of the current
+    // row by the user (arrow keys, a click) with EVENT_VAL_CHANGED.
+    if (v->property("valueEvents").toBool())
+        QObject::connect(v->selectionModel(), &QItemSelectionModel::currentChanged, v, [panel, id] {
+            if (g_programSelection == 0) DispatchCtrlEvent(panel, id, EVENT_VAL_CHANGED);
+        });
 }
 
 }  // namespace detail
@@ -211,6 +233,7 @@ int SetCtrlIndex(int panel, int control, int index) {
         const QSignalBlocker b(t.combo);
         t.combo->setCurrentIndex(index);
     } else {
+        const ProgramSelection guard;
         const QModelIndex mi = t.model->index(index);
         t.view->selectionModel()->setCurrentIndex(mi, QItemSelectionModel::ClearAndSelect);
         t.view->scrollTo(mi);
@@ -300,6 +323,7 @@ int ResetTextBox(int panel, int control, const std::string& text) {
     int e = 0;
     QPlainTextEdit* t = TextBoxOf(panel, control, e);
     if (!t) return e;
+    const QSignalBlocker block(t);
     t->setPlainText(QFromCp(text));
     return 0;
 }
@@ -308,6 +332,7 @@ int InsertTextBoxLine(int panel, int control, int index, const std::string& text
     int e = 0;
     QPlainTextEdit* t = TextBoxOf(panel, control, e);
     if (!t) return e;
+    const QSignalBlocker block(t);
     QTextDocument* doc = t->document();
     const bool empty = doc->isEmpty();
     if (index < 0 || index >= doc->blockCount()) {
@@ -317,6 +342,33 @@ int InsertTextBoxLine(int panel, int control, int index, const std::string& text
     }
     QTextCursor cur(doc->findBlockByNumber(index));
     cur.insertText(QFromCp(text) + QLatin1Char('\n'));
+    return 0;
+}
+
+int DeleteTextBoxLines(int panel, int control, int first, int count) {
+    int e = 0;
+    QPlainTextEdit* t = TextBoxOf(panel, control, e);
+    if (!t) return e;
+    QTextDocument* doc = t->document();
+    const int lines = doc->blockCount();
+    if (first < 0 || first >= lines) return kUiBadIndex;
+    if (count < 0 || first + count > lines) count = lines - first;
+    if (count == 0) return 0;
+    const QSignalBlocker block(t);
+    QTextCursor cur(doc);
+    if (first + count < lines) {
+        // The lines and the line ends after them: the next line moves up.
+        cur.setPosition(doc->findBlockByNumber(first).position());
+        cur.setPosition(doc->findBlockByNumber(first + count).position(), QTextCursor::KeepAnchor);
+    } else if (first > 0) {
+        // Down to the end, with the line end before them.
+        const QTextBlock before = doc->findBlockByNumber(first - 1);
+        cur.setPosition(before.position() + before.length() - 1);
+        cur.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    } else {
+        cur.select(QTextCursor::Document);
+    }
+    cur.removeSelectedText();
     return 0;
 }
 
