@@ -14,7 +14,9 @@
 #include "app/options.h"
 #include "app/settings.h"
 #include "app/shutdown.h"
+#include "display/colours.h"
 #include "display/display_menu.h"
+#include "display/information.h"
 #include "display/time_axis.h"
 #include "display/windows.h"
 #include "files/file_menu.h"
@@ -66,6 +68,10 @@ void RegisterCallbacks() {
     ui::RegisterCallback("Gestion_options", Gestion_options);
     ui::RegisterCallback("Gestion_fenetre", Gestion_fenetre);
     ui::RegisterCallback("Gestion_affichage", Gestion_affichage);
+    ui::RegisterCallback("Couleurs", Couleurs);
+    ui::RegisterCallback("Fermeture_couleurs", Fermeture_couleurs);
+    ui::RegisterCallback("Informations", Informations);
+    ui::RegisterCallback("Fermeture_informations", Fermeture_informations);
     ui::RegisterCallback("Repere_fenetre", Repere_fenetre);
     ui::RegisterCallback("ScrollBarCallback", ScrollBarCallback);
     ui::RegisterCallback("Cadence", Cadence);

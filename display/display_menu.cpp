@@ -5,6 +5,8 @@
 #include <string>
 
 #include "acquisition/records.h"
+#include "display/colours.h"
+#include "display/information.h"
 #include "display/time_axis.h"
 #include "display/windows.h"
 #include "platform/graph.h"
@@ -49,6 +51,8 @@ void Affiche_zoom() {
 
 void Gestion_affichage(int menuBar, int menuItem, void* callbackData, int panel) {
     switch (menuItem) {
+        case uir::MENU_DISPLAY_INFO: Ouvrir_informations(); break;
+        case uir::MENU_DISPLAY_COLORS: Ouvrir_couleurs(); break;
         case uir::MENU_DISPLAY_ZOOMIN: Zoom(+1); break;
         case uir::MENU_DISPLAY_ZOOMOUT: Zoom(-1); break;
         case uir::MENU_DISPLAY_FULL:

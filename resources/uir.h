@@ -4,6 +4,7 @@
 // constants below; the tables let the loader bind a constant to the widget of that name.
 // A test loads every panel and checks that each constant has its widget.
 
+#include "resources/uir_colours.h"
 #include "resources/uir_files.h"
 #include "resources/uir_recording.h"
 #include "resources/uir_setup.h"
@@ -15,6 +16,7 @@
     KELTA_UIR_TRIGGER_PANELS(X)        \
     KELTA_UIR_RECORDING_PANELS(X)      \
     KELTA_UIR_FILES_PANELS(X)          \
+    KELTA_UIR_COLOURS_PANELS(X)        \
     X(SPLASH, "splash")     \
     X(MAIN, "main")         \
     X(LANGUE, "langue")     \
@@ -140,7 +142,8 @@
     KELTA_UIR_SETUP_CONTROLS(X) \
     KELTA_UIR_TRIGGER_CONTROLS(X) \
     KELTA_UIR_RECORDING_CONTROLS(X) \
-    KELTA_UIR_FILES_CONTROLS(X)
+    KELTA_UIR_FILES_CONTROLS(X) \
+    KELTA_UIR_COLOURS_CONTROLS(X)
 
 namespace kelta::uir {
 

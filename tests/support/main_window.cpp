@@ -1,7 +1,9 @@
 #include "tests/support/main_window.h"
 
 #include "acquisition/records.h"
+#include "display/colours.h"
 #include "display/display_menu.h"
+#include "display/information.h"
 #include "display/time_axis.h"
 #include "display/windows.h"
 #include "platform/ui.h"
@@ -13,6 +15,10 @@ void MainWindowTest::SetUp() {
     ProgramTest::SetUp();
     ui::RegisterCallback("Gestion_fenetre", Gestion_fenetre);
     ui::RegisterCallback("Gestion_affichage", Gestion_affichage);
+    ui::RegisterCallback("Couleurs", Couleurs);
+    ui::RegisterCallback("Fermeture_couleurs", Fermeture_couleurs);
+    ui::RegisterCallback("Informations", Informations);
+    ui::RegisterCallback("Fermeture_informations", Fermeture_informations);
     ui::RegisterCallback("Repere_fenetre", Repere_fenetre);
     ui::RegisterCallback("ScrollBarCallback", ScrollBarCallback);
     langue = 1;
