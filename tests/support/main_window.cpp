@@ -3,6 +3,7 @@
 #include "acquisition/records.h"
 #include "display/colours.h"
 #include "display/display_menu.h"
+#include "display/help.h"
 #include "display/information.h"
 #include "display/time_axis.h"
 #include "display/windows.h"
@@ -19,6 +20,9 @@ void MainWindowTest::SetUp() {
     ui::RegisterCallback("Fermeture_couleurs", Fermeture_couleurs);
     ui::RegisterCallback("Informations", Informations);
     ui::RegisterCallback("Fermeture_informations", Fermeture_informations);
+    ui::RegisterCallback("Gestion_aide", Gestion_aide);
+    ui::RegisterCallback("Presentation", Presentation);
+    ui::RegisterCallback("Fermeture_presentation", Fermeture_presentation);
     ui::RegisterCallback("Repere_fenetre", Repere_fenetre);
     ui::RegisterCallback("ScrollBarCallback", ScrollBarCallback);
     langue = 1;
