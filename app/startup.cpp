@@ -16,10 +16,13 @@
 #include "app/settings.h"
 #include "app/shutdown.h"
 #include "app/timed_run.h"
+#include "display/colours.h"
 #include "display/cursors.h"
 #include "display/display_menu.h"
 #include "display/edit_menu.h"
 #include "display/functions.h"
+#include "display/help.h"
+#include "display/information.h"
 #include "display/time_axis.h"
 #include "display/windows.h"
 #include "files/file_menu.h"
@@ -38,27 +41,11 @@ namespace kelta {
 namespace {
 
 constexpr const char* kUir = "kelta.uir";
-constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 void FillSplash(int splash) {
-    int month = 1, day = 1, year = 2000;
-    GetFileDate(GetExecutablePath(), month, day, year);
-    char buf[160];
-    if (langue == 1)
-        std::snprintf(buf, sizeof buf, "%02d %s %d", day, kMonths[(month + 11) % 12], year);
-    else
-        std::snprintf(buf, sizeof buf, "%02d-%02d-%d", day, month, year);
-    ui::SetCtrlVal(splash, uir::SPLASH_DATE, std::string(buf));
-    ui::SetCtrlAttribute(splash, uir::SPLASH_DATE, ui::ATTR_VISIBLE, 0);
-
     titrePanel = std::string(kProductName) + " " + kVersionText;
-    ui::SetCtrlVal(splash, uir::SPLASH_TITLE, titrePanel);
-    std::snprintf(buf, sizeof buf,
-                  "\xA9 %d The KELTA developers. All rights reserved.\n"
-                  "KELTA %d is protected by copyright law; copy it only as its licence allows.",
-                  year, year);
-    ui::SetCtrlVal(splash, uir::SPLASH_NOTICE, std::string(buf));
+    Remplir_presentation(splash);
+    ui::SetCtrlAttribute(splash, uir::SPLASH_DATE, ui::ATTR_VISIBLE, 0);
 }
 
 }  // namespace
@@ -72,6 +59,13 @@ void RegisterCallbacks() {
     ui::RegisterCallback("Gestion_options", Gestion_options);
     ui::RegisterCallback("Gestion_fenetre", Gestion_fenetre);
     ui::RegisterCallback("Gestion_affichage", Gestion_affichage);
+    ui::RegisterCallback("Couleurs", Couleurs);
+    ui::RegisterCallback("Fermeture_couleurs", Fermeture_couleurs);
+    ui::RegisterCallback("Informations", Informations);
+    ui::RegisterCallback("Fermeture_informations", Fermeture_informations);
+    ui::RegisterCallback("Gestion_aide", Gestion_aide);
+    ui::RegisterCallback("Presentation", Presentation);
+    ui::RegisterCallback("Fermeture_presentation", Fermeture_presentation);
     ui::RegisterCallback("Repere_fenetre", Repere_fenetre);
     ui::RegisterCallback("ScrollBarCallback", ScrollBarCallback);
     ui::RegisterCallback("ValCurseur", ValCurseur);

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "acquisition/records.h"
+#include "display/colours.h"
 #include "display/cursors.h"
+#include "display/information.h"
 #include "display/time_axis.h"
 #include "display/windows.h"
 #include "lang/messages.h"
@@ -206,6 +208,8 @@ void Gestion_affichage(int menuBar, int menuItem, void* callbackData, int panel)
             else Legend();
             ShowDisplayMarks();
             break;
+        case uir::MENU_DISPLAY_INFO: Ouvrir_informations(); break;
+        case uir::MENU_DISPLAY_COLORS: Ouvrir_couleurs(); break;
         case uir::MENU_DISPLAY_ZOOMIN: Zoom(+1); break;
         case uir::MENU_DISPLAY_ZOOMOUT: Zoom(-1); break;
         case uir::MENU_DISPLAY_FULL:

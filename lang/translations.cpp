@@ -698,4 +698,45 @@ const Item journalIllisible = {
     "El diario de grabación %s no se puede leer; se conserva como %s."_w,
     "Il giornale di registrazione %s è illeggibile; è conservato come %s."_w, "", "", ""};
 
+// ---- Texts added for the colours, information and help dialogs ------------------------------
+const Item lienAccueil = {
+    "Site web de KELTA"_w, "KELTA home page"_w, "KELTA-Homepage"_w, "Página web de KELTA"_w,
+    "Sito web di KELTA"_w, "", "", ""};
+const Item lienSupport = {
+    "Assistance en ligne"_w, "Online support"_w, "Online-Support"_w, "Soporte en línea"_w,
+    "Assistenza online"_w, "", "", ""};
+const Item manuelAbsent = {
+    "Le manuel d'utilisation est introuvable :\n%s"_w, "The user manual cannot be found:\n%s"_w,
+    "Das Benutzerhandbuch wurde nicht gefunden:\n%s"_w, "No se encuentra el manual del usuario:\n%s"_w,
+    "Il manuale d'uso non è stato trovato:\n%s"_w, "", "", ""};
+const Item ouvertureImpossible = {
+    "Aucun programme du système ne peut ouvrir :\n%s"_w, "No program on this system can open:\n%s"_w,
+    "Kein Programm auf diesem System kann Folgendes öffnen:\n%s"_w,
+    "Ningún programa de este sistema puede abrir:\n%s"_w,
+    "Nessun programma di questo sistema può aprire:\n%s"_w, "", "", ""};
+const Item adresseRefusee = {
+    "Adresse web refusée (seules les adresses http:// et https:// sont ouvertes) :\n%s\n"
+    "Corrigez la clé %s de kelta.conf."_w,
+    "Web address refused (only http:// and https:// addresses are opened):\n%s\n"
+    "Correct the key %s in kelta.conf."_w,
+    "Webadresse abgelehnt (nur http://- und https://-Adressen werden geöffnet):\n%s\n"
+    "Korrigieren Sie den Schlüssel %s in kelta.conf."_w,
+    "Dirección web rechazada (solo se abren direcciones http:// y https://):\n%s\n"
+    "Corrija la clave %s de kelta.conf."_w,
+    "Indirizzo web rifiutato (si aprono solo indirizzi http:// e https://):\n%s\n"
+    "Correggere la chiave %s di kelta.conf."_w,
+    "", "", ""};
+const Item commentaireLong = {
+    "Le texte compte %i caractères ; un enregistrement en garde %i.\n"
+    "Garder seulement les %i premiers caractères ?"_w,
+    "The text is %i characters long; a recording keeps %i.\n"
+    "Keep only the first %i characters?"_w,
+    "Der Text ist %i Zeichen lang; eine Aufzeichnung behält %i.\n"
+    "Nur die ersten %i Zeichen behalten?"_w,
+    "El texto tiene %i caracteres; una grabación guarda %i.\n"
+    "¿Conservar solo los %i primeros caracteres?"_w,
+    "Il testo è lungo %i caratteri; una registrazione ne conserva %i.\n"
+    "Conservare solo i primi %i caratteri?"_w,
+    "", "", ""};
+
 }  // namespace kelta::tr

@@ -97,4 +97,12 @@ extern const Item somme, difference, produit, quotient;
 // number of points); a journal that holds no recording (its path, the name it is kept under).
 extern const Item recupererEnreg, journalIllisible;
 
+// ---- Texts added for the colours, information and help dialogs ------------------------------
+// The About panel's links; a manual that is not there (its path); a file or page the desktop
+// has no program for (the path or address); a web address of kelta.conf that is not http or
+// https (the address, the key); a comment longer than a recording keeps (its length, the
+// limit, the limit).
+extern const Item lienAccueil, lienSupport, manuelAbsent, ouvertureImpossible, adresseRefusee,
+    commentaireLong;
+
 }  // namespace kelta::tr

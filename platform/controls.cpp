@@ -2,9 +2,11 @@
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSpinBox>
+#include <QTextCursor>
 #include <cmath>
 
 #include "platform/qt_text.h"
@@ -35,6 +38,8 @@ void BindControl(PanelRec& p, int id, QObject* o) {
         AttachGraphKeys(static_cast<QWidget*>(o), panel, id);
     } else if (auto* t = dynamic_cast<TimerWidget*>(o)) {
         AttachTimerControl(t, panel, id);
+    } else if (IsColourPicker(o)) {
+        AttachColourPicker(static_cast<QWidget*>(o), panel, id);
     } else if (auto* b = qobject_cast<QAbstractButton*>(o)) {
         QObject::connect(b, &QAbstractButton::clicked, b, [panel, id] { DispatchCommit(panel, id); });
     } else if (auto* c = qobject_cast<QComboBox*>(o)) {
@@ -43,6 +48,10 @@ void BindControl(PanelRec& p, int id, QObject* o) {
     } else if (auto* v = qobject_cast<QListView*>(o)) {
         AttachListControl(v, panel, id);
         AttachListSelectionEvents(v, panel, id);
+    } else if (auto* box = qobject_cast<QPlainTextEdit*>(o)) {
+        // Every change by the user (the program's changes block the signal).
+        QObject::connect(box, &QPlainTextEdit::textChanged, box,
+                         [panel, id] { DispatchCtrlEvent(panel, id, EVENT_VAL_CHANGED); });
     } else if (auto* le = qobject_cast<QLineEdit*>(o)) {
         QObject::connect(le, &QLineEdit::returnPressed, le, [panel, id] { DispatchCommit(panel, id); });
         // A field whose form sets "valueChanged" also reports every edit of the user at once.
@@ -94,6 +103,10 @@ int SetCtrlVal(int panel, int control, int value) {
     if (!c) return Panel(panel) ? kUiBadControl : kUiBadPanel;
     QObject* o = c->object;
     const QSignalBlocker block(o);
+    if (IsColourPicker(o)) {
+        SetColourPickerValue(o, value);
+        return 0;
+    }
     if (auto* b = qobject_cast<QAbstractButton*>(o); b && b->isCheckable()) {
         b->setChecked(value != 0);
         if (b->property("onText").isValid()) b->setText(b->property(value ? "onText" : "offText").toString());
@@ -155,6 +168,7 @@ int GetCtrlVal(int panel, int control, int& value) {
     CtrlRec* c = Ctrl(panel, control);
     if (!c) return Panel(panel) ? kUiBadControl : kUiBadPanel;
     QObject* o = c->object;
+    if (IsColourPicker(o)) { value = ColourPickerValue(o); return 0; }
     if (auto* b = qobject_cast<QAbstractButton*>(o)) { value = b->isChecked() ? 1 : 0; return 0; }
     if (auto* cb = qobject_cast<QComboBox*>(o)) {
         if (cb->currentIndex() < 0) return kUiBadIndex;
@@ -426,6 +440,15 @@ int SimulateCommit(int panel, int control) {
 int SimulateTyping(int panel, int control, const std::string& text) {
     CtrlRec* c = Ctrl(panel, control);
     if (!c) return Panel(panel) ? kUiBadControl : kUiBadPanel;
+    if (auto* box = qobject_cast<QPlainTextEdit*>(c->object.data())) {
+        if (!box->isEnabled()) return 0;
+        box->selectAll();
+        for (QChar ch : QFromCp(text)) {
+            if (ch == QLatin1Char('\n')) PressKey(box, Qt::Key_Return);  // a new line
+            else TypeCharacter(box, ch);
+        }
+        return 0;
+    }
     auto* edit = qobject_cast<QLineEdit*>(c->object.data());
     auto* spin = qobject_cast<QAbstractSpinBox*>(c->object.data());
     QWidget* w = edit ? static_cast<QWidget*>(edit) : spin;
@@ -436,6 +459,27 @@ int SimulateTyping(int panel, int control, const std::string& text) {
     else spin->selectAll();
     for (QChar ch : QFromCp(text)) TypeCharacter(w, ch);
     PressKey(w, Qt::Key_Return);
+    return 0;
+}
+
+int SimulatePaste(int panel, int control, const std::string& text) {
+    CtrlRec* c = Ctrl(panel, control);
+    if (!c) return Panel(panel) ? kUiBadControl : kUiBadPanel;
+    auto* box = qobject_cast<QPlainTextEdit*>(c->object.data());
+    auto* edit = qobject_cast<QLineEdit*>(c->object.data());
+    QWidget* w = box ? static_cast<QWidget*>(box) : edit;
+    if (!w) return kUiBadValue;
+    if (!w->isEnabled()) return 0;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard) return kUiBadValue;
+    clipboard->setText(QFromCp(text));
+    // The user clicks after the last character, then presses Ctrl+V.
+    if (box) box->moveCursor(QTextCursor::End);
+    else edit->end(false);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QString(QChar(0x16)));
+    QCoreApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_V, Qt::ControlModifier, QString(QChar(0x16)));
+    QCoreApplication::sendEvent(w, &release);
     return 0;
 }
 

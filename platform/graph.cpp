@@ -680,4 +680,35 @@ int GetPlotText(int panel, int graph, int handle, double& x, double& y, std::str
     return 0;
 }
 
+// ---- colours read back --------------------------------------------------------------------
+
+int GetPlotColor(int panel, int graph, int handle, int& color) {
+    KELTA_GRAPH_OR_RETURN(plot);
+    GraphState& s = StateOf(plot);
+    if (auto c = s.curves.find(handle); c != s.curves.end()) {
+        color = detail::RgbOf(c->second->pen().color());
+    } else if (auto i = s.items.find(handle); i != s.items.end()) {
+        if (auto* t = qobject_cast<QCPItemText*>(i->second)) color = detail::RgbOf(t->color());
+        else if (auto* l = qobject_cast<QCPItemLine*>(i->second)) color = detail::RgbOf(l->pen().color());
+        else return kUiBadIndex;
+    } else {
+        return kUiBadIndex;
+    }
+    return 0;
+}
+
+int GetCursorColor(int panel, int graph, int cursor, int& color) {
+    KELTA_GRAPH_OR_RETURN(plot);
+    if (cursor < 1 || cursor > 3) return kUiBadIndex;
+    color = detail::RgbOf(StateOf(plot).cursors[cursor - 1].tracer->pen().color());
+    return 0;
+}
+
+int GetGraphColors(int panel, int graph, int& plotArea, int& grid) {
+    KELTA_GRAPH_OR_RETURN(plot);
+    plotArea = detail::RgbOf(plot->axisRect()->backgroundBrush().color());
+    grid = detail::RgbOf(plot->xAxis->grid()->pen().color());
+    return 0;
+}
+
 }  // namespace kelta::ui

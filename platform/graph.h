@@ -60,5 +60,10 @@ int GetXAxisDecimals(int panel, int graph, int& precision);
 int GetPlotPoint(int panel, int graph, int plot, int index, double& x, double& y);
 // Position and text of a text plot.
 int GetPlotText(int panel, int graph, int plot, double& x, double& y, std::string& text);
+// The colours as drawn, 0xRRGGBB: of a curve, line or text; of a cursor (1 to 3); of the plot
+// area and the grid.
+int GetPlotColor(int panel, int graph, int plot, int& color);
+int GetCursorColor(int panel, int graph, int cursor, int& color);
+int GetGraphColors(int panel, int graph, int& plotArea, int& grid);
 
 }  // namespace kelta::ui

@@ -1,6 +1,7 @@
 // List boxes, rings and text boxes: items with a label and an integer value, lines of text; failures return kUiBadPanel, kUiBadControl, kUiBadIndex or kUiBadValue (not a list).
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QItemSelectionModel>
 #include <QListView>
 #include <QMouseEvent>
 #include <QPalette>
@@ -14,7 +15,6 @@
 
 namespace kelta::ui {
 namespace detail {
-
 int ListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(items.size());
 }
@@ -305,6 +305,7 @@ int ResetTextBox(int panel, int control, const std::string& text) {
     int e = 0;
     QPlainTextEdit* t = TextBoxOf(panel, control, e);
     if (!t) return e;
+    const QSignalBlocker block(t);
     t->setPlainText(QFromCp(text));
     return 0;
 }
@@ -313,6 +314,7 @@ int InsertTextBoxLine(int panel, int control, int index, const std::string& text
     int e = 0;
     QPlainTextEdit* t = TextBoxOf(panel, control, e);
     if (!t) return e;
+    const QSignalBlocker block(t);
     QTextDocument* doc = t->document();
     const bool empty = doc->isEmpty();
     if (index < 0 || index >= doc->blockCount()) {
@@ -322,6 +324,33 @@ int InsertTextBoxLine(int panel, int control, int index, const std::string& text
     }
     QTextCursor cur(doc->findBlockByNumber(index));
     cur.insertText(QFromCp(text) + QLatin1Char('\n'));
+    return 0;
+}
+
+int DeleteTextBoxLines(int panel, int control, int first, int count) {
+    int e = 0;
+    QPlainTextEdit* t = TextBoxOf(panel, control, e);
+    if (!t) return e;
+    QTextDocument* doc = t->document();
+    const int lines = doc->blockCount();
+    if (first < 0 || first >= lines) return kUiBadIndex;
+    if (count < 0 || first + count > lines) count = lines - first;
+    if (count == 0) return 0;
+    const QSignalBlocker block(t);
+    QTextCursor cur(doc);
+    if (first + count < lines) {
+        // The lines and the line ends after them: the next line moves up.
+        cur.setPosition(doc->findBlockByNumber(first).position());
+        cur.setPosition(doc->findBlockByNumber(first + count).position(), QTextCursor::KeepAnchor);
+    } else if (first > 0) {
+        // Down to the end, with the line end before them.
+        const QTextBlock before = doc->findBlockByNumber(first - 1);
+        cur.setPosition(before.position() + before.length() - 1);
+        cur.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    } else {
+        cur.select(QTextCursor::Document);
+    }
+    cur.removeSelectedText();
     return 0;
 }
 

@@ -37,6 +37,11 @@ public:
             w->setObjectName(name);
             return w;
         }
+        if (className == QLatin1String("KColourPicker")) {
+            QWidget* w = NewColourPicker(parent);
+            w->setObjectName(name);
+            return w;
+        }
         if (className == QLatin1String("KTimer")) {
             auto* w = new TimerWidget(parent);
             w->setObjectName(name);

@@ -1,6 +1,7 @@
 #include "platform/popups.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMainWindow>
@@ -95,6 +96,13 @@ public:
             case PopupKind::PanelCommit:
                 a.button = detail::WaitPanelCommit(r.panel);
                 return a;
+            case PopupKind::ColorSelect: {
+                // Over the dialog that asks for it.
+                QWidget* parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : DialogParent();
+                const QColor c = QColorDialog::getColor(detail::ColorOf(r.color), parent, QFromCp(r.title));
+                a.color = c.isValid() ? detail::RgbOf(c) : -1;
+                return a;
+            }
         }
         return a;
     }
@@ -211,6 +219,17 @@ int DirSelectPopup(const std::string& defaultDirectory, const std::string& title
     if (a.text.empty()) return VAL_NO_DIRECTORY_SELECTED;
     path = a.text;
     return VAL_DIRECTORY_SELECTED;
+}
+
+int ColorSelectPopup(const std::string& title, int initial, int& chosen) {
+    PopupRequest r;
+    r.kind = PopupKind::ColorSelect;
+    r.title = title;
+    r.color = initial & 0xFFFFFF;
+    const PopupAnswer a = CurrentResponder()->Answer(r);
+    if (a.color < 0 || a.color > 0xFFFFFF) return 0;
+    chosen = a.color;
+    return 1;
 }
 
 }  // namespace kelta::ui

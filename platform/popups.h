@@ -11,7 +11,7 @@
 
 namespace kelta::ui {
 
-enum class PopupKind { Message, Generic, Prompt, FileSelect, DirSelect, PanelCommit };
+enum class PopupKind { Message, Generic, Prompt, FileSelect, DirSelect, PanelCommit, ColorSelect };
 
 // What the program asks the user.
 struct PopupRequest {
@@ -27,6 +27,7 @@ struct PopupRequest {
     bool allowMakeDir = false;
     int maxLength = 0;                 // Prompt: longest answer
     int panel = 0;                     // PanelCommit: the popup panel
+    int color = 0;                     // ColorSelect: the colour shown first, 0xRRGGBB
 };
 
 // The user's answer.
@@ -34,6 +35,7 @@ struct PopupAnswer {
     int button = 1;      // Generic: button number from 1; PanelCommit: control id
     std::string text;    // Prompt: the text; File/DirSelect: the chosen path, system bytes ("" = cancelled)
     bool existing = false;  // FileSelect: the chosen file exists
+    int color = -1;         // ColorSelect: the chosen colour 0xRRGGBB, -1 = cancelled
 };
 
 class Responder {
@@ -56,6 +58,7 @@ public:
     void PushText(std::string text, bool existing = false) {
         answers_.push_back(PopupAnswer{1, std::move(text), existing});
     }
+    void PushColor(int color) { answers_.push_back(PopupAnswer{1, {}, false, color}); }
     const std::vector<PopupRequest>& log() const { return log_; }
     int unexpected() const { return unexpected_; }
     std::size_t pending() const { return answers_.size(); }
@@ -99,5 +102,8 @@ int FileSelectPopup(const std::string& defaultDirectory, const std::string& defa
                     bool allowMakeDir, std::string& path);
 int DirSelectPopup(const std::string& defaultDirectory, const std::string& title,
                    bool allowCancel, bool allowMakeDir, std::string& path);
+// Colour selection starting on initial (0xRRGGBB): returns 1 and the colour chosen, or 0 when
+// cancelled (chosen unchanged).
+int ColorSelectPopup(const std::string& title, int initial, int& chosen);
 
 }  // namespace kelta::ui

@@ -145,6 +145,9 @@ int GetPanelAttribute(int panel, int attr, std::string& value);
 int GetPopupCommit(int panel);
 
 // ---- controls -------------------------------------------------------------------------------
+// A colour picker (form class KColourPicker) holds a colour 0xRRGGBB as its integer value; the
+// user's click asks for a colour (ColorSelectPopup) and a new one raises EVENT_VAL_CHANGED. A
+// text box raises EVENT_VAL_CHANGED at every change the user makes.
 bool HasControl(int panel, int control);
 int SetCtrlVal(int panel, int control, int value);
 int SetCtrlVal(int panel, int control, double value);
@@ -193,8 +196,13 @@ int SimulatePanelClose(int panel);
 int SimulatePanelActivate(int panel);
 // Typing into a text or numeric field: its contents are selected, text (Windows-1252) is typed
 // over them key by key (the field's length limit and validation apply), then Enter commits
-// as Qt does on Enter. kUiBadValue for any other control.
+// as Qt does on Enter. Into a text box likewise, a '\n' typed as the Enter key (a new line),
+// without the Enter at the end; the box's callback gets EVENT_VAL_CHANGED at every key that
+// changes it. kUiBadValue for any other control.
 int SimulateTyping(int panel, int control, const std::string& text);
+// Pasting text (Windows-1252) through the clipboard into a text field or text box: the user
+// clicks after its last character and presses Ctrl+V. kUiBadValue for any other control.
+int SimulatePaste(int panel, int control, const std::string& text);
 
 // A key pressed on a control that has the focus (list boxes: the arrows move the selected
 // row; graphs: left and right move cursor 1 by one point and commit).
@@ -210,6 +218,8 @@ int NewCtrl(int panel, int style, const std::string& label, int top, int left, i
 int DiscardCtrl(int panel, int control);
 
 // ---- list boxes and rings: items with a label and an integer value -------------------------
+// A list box gives its callback EVENT_VAL_CHANGED whenever the user moves its current row
+// (arrow keys, a click); the program's own changes of rows and selection raise none.
 int InsertListItem(int panel, int control, int index, const std::string& label, int value);  // index -1 appends
 // Inserts labels at index (-1 appends) in one step, the k-th with the value firstValue + k: a
 // list of thousands of rows fills at once instead of item by item.
@@ -230,6 +240,9 @@ int GetListLabels(int panel, int control, int count, std::vector<std::string>& l
 // ---- text boxes -----------------------------------------------------------------------------
 int ResetTextBox(int panel, int control, const std::string& text);
 int InsertTextBoxLine(int panel, int control, int index, const std::string& text);  // -1 appends
+// Deletes count lines from line first on (count -1: to the end) with their line ends; the
+// last line left keeps no line end. kUiBadIndex when first is not a line.
+int DeleteTextBoxLines(int panel, int control, int first, int count);
 int GetNumTextBoxLines(int panel, int control, int& count);
 int GetTextBoxLine(int panel, int control, int index, std::string& text);
 

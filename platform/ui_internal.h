@@ -141,6 +141,15 @@ bool IsGraphWidget(QObject* o);
 // Draws every graph inside w now (screenshots, printing).
 void ReplotGraphsIn(QWidget* w);
 
+// ---- colour pickers (colour_picker.cpp) --------------------------------------------------------
+// The widget of a form's colour picker control (class KColourPicker), and whether o is one.
+QWidget* NewColourPicker(QWidget* parent);
+bool IsColourPicker(QObject* o);
+// Sets up a colour picker of a freshly loaded panel: a click asks for a colour.
+void AttachColourPicker(QWidget* widget, int panel, int control);
+void SetColourPickerValue(QObject* o, int rgb);  // shows rgb (0xRRGGBB); raises no event
+int ColourPickerValue(QObject* o);
+
 // ---- menu bars and toolbars (menus.cpp) ---------------------------------------------------------
 void BindMenuBar(PanelRec& p);          // the menu bar of a main-window panel, when it has one
 void ForgetMenuBar(int panel);          // the panel is discarded

@@ -43,6 +43,8 @@ void PlatformTest::SetUp() {
     ui::OverrideSystemLanguage("en");  // whatever the machine's locale
     responder_ = std::make_shared<ui::ScriptedResponder>();
     previous_ = ui::SetResponder(responder_);
+    desktop_ = std::make_shared<RecordingOpener>();
+    previousOpener_ = SetDesktopOpener(desktop_);
 }
 
 void PlatformTest::TearDown() {
@@ -50,6 +52,7 @@ void PlatformTest::TearDown() {
     ui::OverrideSystemLanguage("");
     ResetClock();
     ui::SetResponder(previous_);
+    SetDesktopOpener(previousOpener_);
     SetResourceDirs({});
     home_.reset();
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/desktop.h"
 #include "platform/popups.h"
 #include "tests/support/fixture_file.h"
 
@@ -28,8 +29,9 @@ void WriteFile(const std::string& path, const std::string& contents);
 
 // Base fixture for code that uses the user interface: a temporary program directory
 // (settings are never written anywhere else), read-only resources from the build directory,
-// the real clock, no beeps counted, and a scripted responder for every popup. Panels a test
-// loads are its own to discard.
+// the real clock, no beeps counted, a scripted responder for every popup, and a recording
+// opener for documents and web pages (nothing is launched). Panels a test loads are its own
+// to discard.
 class PlatformTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -37,10 +39,12 @@ protected:
     std::string Home() const { return home_->path(); }
 
     std::shared_ptr<ui::ScriptedResponder> responder_;
+    std::shared_ptr<RecordingOpener> desktop_;
 
 private:
     std::unique_ptr<TempDir> home_;
     std::shared_ptr<ui::Responder> previous_;
+    std::shared_ptr<DesktopOpener> previousOpener_;
 };
 
 }  // namespace kelta::test

@@ -1,10 +1,13 @@
 #include "tests/support/main_window.h"
 
 #include "acquisition/records.h"
+#include "display/colours.h"
 #include "display/cursors.h"
 #include "display/display_menu.h"
 #include "display/edit_menu.h"
 #include "display/functions.h"
+#include "display/help.h"
+#include "display/information.h"
 #include "display/time_axis.h"
 #include "display/windows.h"
 #include "platform/ui.h"
@@ -16,6 +19,13 @@ void MainWindowTest::SetUp() {
     ProgramTest::SetUp();
     ui::RegisterCallback("Gestion_fenetre", Gestion_fenetre);
     ui::RegisterCallback("Gestion_affichage", Gestion_affichage);
+    ui::RegisterCallback("Couleurs", Couleurs);
+    ui::RegisterCallback("Fermeture_couleurs", Fermeture_couleurs);
+    ui::RegisterCallback("Informations", Informations);
+    ui::RegisterCallback("Fermeture_informations", Fermeture_informations);
+    ui::RegisterCallback("Gestion_aide", Gestion_aide);
+    ui::RegisterCallback("Presentation", Presentation);
+    ui::RegisterCallback("Fermeture_presentation", Fermeture_presentation);
     ui::RegisterCallback("Repere_fenetre", Repere_fenetre);
     ui::RegisterCallback("ScrollBarCallback", ScrollBarCallback);
     ui::RegisterCallback("ValCurseur", ValCurseur);
