@@ -66,6 +66,7 @@ constexpr Label kMenuLabels[] = {
     {MENU_WINDOW_CASCADE, &tr::item_cascade},
     {MENU_WINDOW_TILE, &tr::item_mosaique},
     {MENU_HELP_CONTENTS, &tr::item_contenu},
+    {MENU_HELP_SUPPORT, &tr::item_support},
     {MENU_HELP_ABOUT, &tr::item_aproposd},
 };
 

@@ -739,4 +739,8 @@ const Item commentaireLong = {
     "Conservare solo i primi %i caratteri?"_w,
     "", "", ""};
 
+// ---- Texts added for the Help menu --------------------------------------------------------------
+const Item item_support = {"__Assistance sur le web"_w, "__Support on the web"_w, "__Hilfe im Internet"_w,
+                           "__Asistencia en la web"_w, "__Assistenza sul web"_w, "", "", ""};
+
 }  // namespace kelta::tr

@@ -105,4 +105,8 @@ extern const Item recupererEnreg, journalIllisible;
 extern const Item lienAccueil, lienSupport, manuelAbsent, ouvertureImpossible, adresseRefusee,
     commentaireLong;
 
+// ---- Texts added for the Help menu --------------------------------------------------------------
+// The Help menu's entry that opens the support page.
+extern const Item item_support;
+
 }  // namespace kelta::tr

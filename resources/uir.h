@@ -4,8 +4,8 @@
 // constants below; the tables let the loader bind a constant to the widget of that name.
 // A test loads every panel and checks that each constant has its widget.
 
-#include "resources/uir_display.h"
 #include "resources/uir_colours.h"
+#include "resources/uir_display.h"
 #include "resources/uir_files.h"
 #include "resources/uir_recording.h"
 #include "resources/uir_setup.h"
@@ -145,7 +145,7 @@
     KELTA_UIR_TRIGGER_CONTROLS(X) \
     KELTA_UIR_RECORDING_CONTROLS(X) \
     KELTA_UIR_FILES_CONTROLS(X) \
-    KELTA_UIR_DISPLAY_CONTROLS(X)
+    KELTA_UIR_DISPLAY_CONTROLS(X) \
     KELTA_UIR_COLOURS_CONTROLS(X)
 
 namespace kelta::uir {

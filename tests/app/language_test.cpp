@@ -73,6 +73,7 @@ TEST_F(LanguageTest, SwitchingToGermanRelabelsMenusToolbarAndDataWindow) {
         {uir::MENU_WINDOW, "__Fenster"},
         {uir::MENU_WINDOW_CASCADE, "Ü__berlappend"},
         {uir::MENU_HELP_CONTENTS, "In__halt"},
+        {uir::MENU_HELP_SUPPORT, "__Hilfe im Internet"},
         {uir::MENU_HELP, "__?"},         // keeps its name from the panel file
         {uir::MENU_EDIT_MIN, "Min"},     // untranslated
         {uir::MENU_LANGUAGE_FR, "__Français"},

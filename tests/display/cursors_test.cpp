@@ -201,10 +201,17 @@ TEST_F(CursorTest, DeltaCursorsAndTheirReadouts) {
     double xa = 0, xb = 0, ya = 0, yb = 0;
     ui::GetAxisScaling(Panel(2), GRAPH_GRAPH, ui::XAXIS, mode, xa, xb);
     ui::GetAxisScaling(Panel(2), GRAPH_GRAPH, ui::YAXIS, mode, ya, yb);
+    color[7] = 0x12AB34;  // the colours of the moment, not the defaults
+    color[8] = 0x5600CD;
     ASSERT_EQ(ui::SimulateMenuItem(menu, uir::MENU_DISPLAY_CURSORS), 0);
     int cursors = 0;
     ui::GetNumCursors(Panel(2), GRAPH_GRAPH, cursors);
     ASSERT_EQ(cursors, 3);
+    int c2 = 0, c3 = 0;
+    ui::GetCursorColor(Panel(2), GRAPH_GRAPH, 2, c2);
+    ui::GetCursorColor(Panel(2), GRAPH_GRAPH, 3, c3);
+    EXPECT_EQ(c2, color[7]);
+    EXPECT_EQ(c3, color[8]);
     double x2 = 0, y2 = 0, x3 = 0, y3 = 0;
     ui::GetCursorPosition(Panel(2), GRAPH_GRAPH, 2, x2, y2);
     ui::GetCursorPosition(Panel(2), GRAPH_GRAPH, 3, x3, y3);
