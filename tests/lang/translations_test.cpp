@@ -89,6 +89,16 @@ const std::vector<NamedItem>& AllItems() {
         {"messag_fin", &messag_fin}, {"attention", &attention},
         {"effacerDonnees", &effacerDonnees}, {"texte", &texte}, {"jour", &jour},
         {"titre_erreur", &titre_erreur},
+        // the program's own texts
+        {"nonNombre", &nonNombre}, {"portPret", &portPret}, {"portAbsent", &portAbsent},
+        {"portRefus", &portRefus}, {"portInterdit", &portInterdit}, {"portOccupe", &portOccupe},
+        {"portNonSerie", &portNonSerie}, {"portUsb", &portUsb}, {"sonAlarme", &sonAlarme},
+        {"horsLimites", &horsLimites}, {"somme", &somme}, {"difference", &difference},
+        {"produit", &produit}, {"quotient", &quotient}, {"recupererEnreg", &recupererEnreg},
+        {"journalIllisible", &journalIllisible}, {"lienAccueil", &lienAccueil},
+        {"lienSupport", &lienSupport}, {"manuelAbsent", &manuelAbsent},
+        {"ouvertureImpossible", &ouvertureImpossible}, {"adresseRefusee", &adresseRefusee},
+        {"commentaireLong", &commentaireLong}, {"item_support", &item_support},
     };
     return items;
 }
@@ -258,7 +268,7 @@ TEST(Translations, BytesAreWindows1252) {
 TEST(Translations, ItemListHasNoRepeats) {
     std::set<const Item*> seen;
     for (const auto& [name, item] : AllItems()) EXPECT_TRUE(seen.insert(item).second) << name;
-    EXPECT_EQ(AllItems().size(), 119u);
+    EXPECT_EQ(AllItems().size(), 119u + 23u);  // the table items, then the program's own
 }
 
 TEST(Translations, EveryItemHasFiveTextsThenEmptySlots) {
