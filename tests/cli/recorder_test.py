@@ -157,7 +157,8 @@ try:
     os.mkdir(empty)
     code, out, err = run(empty, "--duration", "2")
     check("empty directory status", code == 2, f"{code} {err}")
-    check("empty directory message", "KELTA.INI not found" in err and "kelta.ini" in err, err)
+    # In the language of the run's locale (CI runs under a German one): the file is named in all.
+    check("empty directory message", "KELTA.INI" in err and "kelta.ini" in err, err)
     check("empty directory untouched", os.listdir(empty) == [], os.listdir(empty))
 
     # Settings without any channel: status 2, message 29.
