@@ -4,8 +4,9 @@
 // constants below; the tables let the loader bind a constant to the widget of that name.
 // A test loads every panel and checks that each constant has its widget.
 
-#include "resources/uir_display.h"
 #include "resources/uir_colours.h"
+#include "resources/uir_display.h"
+#include "resources/uir_export.h"
 #include "resources/uir_files.h"
 #include "resources/uir_recording.h"
 #include "resources/uir_setup.h"
@@ -17,6 +18,7 @@
     KELTA_UIR_TRIGGER_PANELS(X)        \
     KELTA_UIR_RECORDING_PANELS(X)      \
     KELTA_UIR_FILES_PANELS(X)          \
+    KELTA_UIR_EXPORT_PANELS(X)         \
     KELTA_UIR_DISPLAY_PANELS(X)        \
     KELTA_UIR_COLOURS_PANELS(X)        \
     X(SPLASH, "splash")     \
@@ -145,7 +147,8 @@
     KELTA_UIR_TRIGGER_CONTROLS(X) \
     KELTA_UIR_RECORDING_CONTROLS(X) \
     KELTA_UIR_FILES_CONTROLS(X) \
-    KELTA_UIR_DISPLAY_CONTROLS(X)
+    KELTA_UIR_EXPORT_CONTROLS(X) \
+    KELTA_UIR_DISPLAY_CONTROLS(X) \
     KELTA_UIR_COLOURS_CONTROLS(X)
 
 namespace kelta::uir {
