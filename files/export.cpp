@@ -1,6 +1,7 @@
 #include "files/export.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -272,19 +273,28 @@ std::string ChannelColumnTitle(int ch) {
 }
 
 std::string SheetValueText(double value) {
+    // printf's "%.4e" (the same digits, rounded the same way), in the C locale whatever the
+    // user's, without printf's cost: a sheet holds 120000 of them.
     char buf[48];
-    std::snprintf(buf, sizeof buf, "%.4e", value);
-    std::string s = buf;
-    std::replace(s.begin(), s.end(), ',', '.');  // whatever the numeric locale
+    const auto [end, error] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 4);
+    std::string_view s(buf, error == std::errc() ? static_cast<std::size_t>(end - buf) : 0);
+    std::string out;
+    out.reserve(16);
     const auto e = s.find('e');
-    if (e != std::string::npos && e + 2 < s.size()) {
+    if (e != std::string_view::npos && e + 2 < s.size()) {
         // "1.2345e-03" -> "1.2345e-3": the exponent's leading zeros go, one digit stays.
         std::size_t d = e + 2;
         while (d + 1 < s.size() && s[d] == '0') ++d;
-        s = s.substr(0, e + 2) + s.substr(d);
+        const std::size_t length = e + 2 + s.size() - d;
+        if (length < static_cast<std::size_t>(kValueWidth)) out.assign(static_cast<std::size_t>(kValueWidth) - length, ' ');
+        out.append(s.substr(0, e + 2));
+        out.append(s.substr(d));
+        return out;
     }
-    if (s.size() < static_cast<std::size_t>(kValueWidth)) s.insert(0, static_cast<std::size_t>(kValueWidth) - s.size(), ' ');
-    return s;
+    // inf, -inf, nan
+    if (s.size() < static_cast<std::size_t>(kValueWidth)) out.assign(static_cast<std::size_t>(kValueWidth) - s.size(), ' ');
+    out.append(s);
+    return out;
 }
 
 std::string DefaultSheetName(int count) {

@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -45,6 +47,8 @@ TEST(SheetValueText, ScientificInTenCharacters) {
     } cases[] = {
         {0.0012345, " 1.2345e-3"}, {12345.0, " 1.2345e+4"}, {0.0, " 0.0000e+0"},   {-0.0005, "-5.0000e-4"},
         {1.0, " 1.0000e+0"},       {9.99996, " 1.0000e+1"}, {-1.5e-12, "-1.5000e-12"}, {1e100, "1.0000e+100"},
+        {0.00012345, " 1.2345e-4"}, {2.5e-5, " 2.5000e-5"}, {-1e6, "-1.0000e+6"},
+        {std::numeric_limits<double>::infinity(), "       inf"}, {std::nan(""), "       nan"},
     };
     for (const auto& c : cases) EXPECT_EQ(SheetValueText(c.value), c.text) << c.value;
 }
