@@ -1,9 +1,11 @@
 #include "platform/xlsx.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
+#include <zip.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -11,6 +13,28 @@
 
 #include "platform/system.h"
 #include "platform/text.h"
+
+// libxlsxwriter compresses every part of a workbook through minizip at zlib's default level and
+// has no setting for it. A sheet of 30000 rows is 12 MB of XML, whose compression at that level
+// is half the time of an export. This definition of minizip's entry point, which the dynamic
+// linker hands to libxlsxwriter before minizip's own, asks minizip for zlib's fastest level
+// instead: the workbook comes out a fifth larger and is made in two thirds of the time. Stored
+// (raw) parts and other methods pass through untouched.
+extern "C" int zipOpenNewFileInZip4_64(zipFile file, const char* filename, const zip_fileinfo* zipfi,
+                                       const void* extrafield_local, uInt size_extrafield_local,
+                                       const void* extrafield_global, uInt size_extrafield_global,
+                                       const char* comment, int method, int level, int raw, int windowBits,
+                                       int memLevel, int strategy, const char* password, uLong crcForCrypting,
+                                       uLong versionMadeBy, uLong flagBase, int zip64) {
+    using Open = int (*)(zipFile, const char*, const zip_fileinfo*, const void*, uInt, const void*, uInt,
+                         const char*, int, int, int, int, int, int, const char*, uLong, uLong, uLong, int);
+    static const auto minizip = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "zipOpenNewFileInZip4_64"));
+    if (!minizip) return ZIP_INTERNALERROR;
+    if (method == Z_DEFLATED && raw == 0) level = Z_BEST_SPEED;
+    return minizip(file, filename, zipfi, extrafield_local, size_extrafield_local, extrafield_global,
+                   size_extrafield_global, comment, method, level, raw, windowBits, memLevel, strategy, password,
+                   crcForCrypting, versionMadeBy, flagBase, zip64);
+}
 
 namespace kelta::xlsx {
 namespace {
