@@ -124,10 +124,13 @@ protected:
         InstallExportScreen();  // the panel's callbacks are bound by name when it loads
         MainWindowTest::SetUp();
         dir_ = std::make_unique<test::TempDir>();
+        const char* tmp = std::getenv("TMPDIR");
+        tmpdir_ = tmp ? std::make_unique<std::string>(tmp) : nullptr;
     }
     void TearDown() override {
         ::chmod(dir_->path().c_str(), 0755);
-        unsetenv("TMPDIR");
+        if (tmpdir_) setenv("TMPDIR", tmpdir_->c_str(), 1);
+        else unsetenv("TMPDIR");
         MainWindowTest::TearDown();
         dir_.reset();
     }
@@ -155,6 +158,7 @@ protected:
     }
 
     std::unique_ptr<test::TempDir> dir_;
+    std::unique_ptr<std::string> tmpdir_;  // TMPDIR as the test found it
 };
 
 Sheet Expected() {
@@ -436,7 +440,8 @@ TEST_F(ExportPanelTest, RunRefusesAMissingOrReadOnlyDirectoryAndAnUnusableWriter
     EXPECT_EQ(responder_->log()[0].title, "Error n\xB0 -109");
     EXPECT_EQ(responder_->log()[0].text, "Cannot launch EXCEL\n");
     EXPECT_EQ(Excel.running, 0);
-    unsetenv("TMPDIR");
+    if (tmpdir_) setenv("TMPDIR", tmpdir_->c_str(), 1);
+    else unsetenv("TMPDIR");
 
     responder_->Clear();
     ui::SimulateCommit(p_, EXCEL_RUN);
