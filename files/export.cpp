@@ -37,8 +37,9 @@ constexpr int kValueWidth = 10;
 // An export under way: Fermeture_Excel gives it up.
 bool g_exporting = false;
 bool g_abandon = false;
-// A template that cannot be read was reported since the panel's last Run.
-bool g_templateReported = false;
+// The template that cannot be read and why, as last reported since the panel's last Run: the
+// same fault is not reported again at every export.
+std::string g_templateReported;
 
 std::string NoLineEnd(std::string text) {
     while (!text.empty() && text.back() == '\n') text.pop_back();
@@ -50,15 +51,15 @@ void ShowMessageLine(const char* text) {
 }
 
 // The template's first sheet; empty when there is none or it cannot be read (reported unless
-// it was since the last Run).
+// the same fault was since the last Run).
 xlsx::TemplateSheet ReadTemplate() {
     xlsx::TemplateSheet sheet;
     const std::string path = TemplatePath();
     if (path.empty()) return sheet;
     std::string why;
     if (xlsx::ReadFirstSheet(path, sheet, why) == xlsx::kOk) return sheet;
-    if (!g_templateReported) {
-        g_templateReported = true;
+    if (g_templateReported != path + '\n' + why) {
+        g_templateReported = path + '\n' + why;
         ui::MessagePopup(tr::T(tr::titre_feuille),
                          FormatText(tr::T(tr::modeleIllisible), DisplayPath(path).c_str(), Cp1252FromUtf8(why).c_str()));
     }
@@ -204,7 +205,7 @@ void Run() {
         ui::MessagePopup(tr::T(tr::titre_feuille), FormatText(tr::T(tr::repertoireProtege), DisplayPath(Excel.workDir).c_str()));
         return;
     }
-    g_templateReported = false;
+    g_templateReported.clear();
     ReadTemplate();
     ShowMessageLine(tr::T(tr::messag_pret));
     Excel.running = 1;

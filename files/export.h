@@ -41,8 +41,9 @@ std::string TemplatePath();
 // Writes the recording in memory as the workbook at path, with the progress popup and the wait
 // cursor, and counts its points as saved (unless a recording runs: its later points are not in
 // the sheet). Returns true when the workbook was written whole; otherwise shows the sheet's
-// path and the system's reason, and the file at path stays as it was. A template that cannot be read is reported (once after each Run of the
-// panel) and the workbook is written without it.
+// path and the system's reason, and the file at path stays as it was. A template that cannot
+// be read is reported (each fault once after each Run of the panel) and the workbook is
+// written without it.
 bool ExportWorkbook(const std::string& path);
 
 // ---- the spreadsheet panel -------------------------------------------------------------------

@@ -243,28 +243,34 @@ TEST_F(ExportTest, TemplateTextsAndNumbersStayWhereTheExportWritesNothing) {
 TEST_F(ExportTest, DamagedTemplateIsReportedAndTheSheetWrittenWithoutIt) {
     const std::string good = test::FixtureText("export/template.xlsx");
     ASSERT_GT(good.size(), 1000u);
+    // Each fault differs from the one before it: a fault is said once, until another one.
     const std::pair<const char*, std::string> cases[] = {
         {"no zip", "this is no workbook"},
-        {"cut short", good.substr(0, good.size() / 2)},
-        {"empty", ""},
         {"a zip without a workbook", test::FixtureText("export/not_a_workbook.zip")},
+        {"cut short", good.substr(0, good.size() / 2)},
+        // Well-formed, but its sheet unpacks to more than 64 MiB: refused, not read into memory.
+        {"a sheet beyond the limit", test::FixtureText("export/oversized_sheet.xlsx")},
+        {"empty", ""},
     };
     MakeRecording();
+    const std::string path = JoinPath(Home(), "kelta.xl");
     for (const auto& [what, bytes] : cases) {
         SCOPED_TRACE(what);
-        responder_->Clear();
-        test::WriteFile(JoinPath(Home(), "kelta.xl"), bytes);
-        ASSERT_TRUE(ExportWorkbook(Path("out.xlsx")));
-        EXPECT_EQ(ReadBack(Path("out.xlsx")), Expected());
+        test::WriteFile(path, bytes);
+        xlsx::TemplateSheet sheet;
+        std::string why;
+        EXPECT_EQ(xlsx::ReadFirstSheet(path, sheet, why), xlsx::kDamaged);
+        EXPECT_FALSE(why.empty());
         // Said once (until the panel's next Run), whatever the number of exports.
-        ASSERT_TRUE(ExportWorkbook(Path("out.xlsx")));
-        const auto m = Messages();
-        ASSERT_LE(m.size(), 1u);
-        if (std::string(what) == "no zip") {
-            ASSERT_EQ(m.size(), 1u);
-            EXPECT_NE(m[0].find("The template workbook cannot be read"), std::string::npos) << m[0];
-            EXPECT_NE(m[0].find("kelta.xl"), std::string::npos) << m[0];
+        responder_->Clear();
+        for (int k = 0; k < 2; ++k) {
+            ASSERT_TRUE(ExportWorkbook(Path("out.xlsx")));
+            EXPECT_EQ(ReadBack(Path("out.xlsx")), Expected());
         }
+        const auto m = Messages();
+        ASSERT_EQ(m.size(), 1u);
+        EXPECT_NE(m[0].find("The template workbook cannot be read"), std::string::npos) << m[0];
+        EXPECT_NE(m[0].find("kelta.xl"), std::string::npos) << m[0];
     }
 }
 
