@@ -2,6 +2,7 @@
 
 #include "acquisition/records.h"
 #include "display/functions.h"
+#include "files/export.h"
 #include "lang/language.h"
 #include "lang/translations.h"
 #include "platform/system.h"
@@ -44,6 +45,9 @@ void Gestion_options(int menuBar, int menuItem, void* callbackData, int panel) {
             ui::SetMenuBarAttribute(menu, MENU_OPTIONS_SAVE, ui::ATTR_CHECKED, on ? 0 : 1);
             break;
         }
+        case MENU_OPTIONS_EXCEL:
+            Ouvrir_excel();
+            break;
         case MENU_OPTIONS_FUNCTIONS:
             Ouvrir_fonctions();
             break;

@@ -4,6 +4,7 @@
 #include "acquisition/sampling.h"
 #include "app/settings.h"
 #include "display/windows.h"
+#include "files/export.h"
 #include "files/journal.h"
 #include "instrument/instrument.h"
 #include "lang/translations.h"
@@ -38,7 +39,8 @@ void CloseSequence() {
     if (answer != 1) return;
     MarkPointsDiscarded();
 
-    // 7. Free, end the event loop, discard every panel.
+    // 7. Free, end the event loop, discard every panel; a sheet still being written is given up.
+    if (Excel.running == 1) Fermeture_Excel();
     FreeAllBuffers();
     ui::QuitUserInterface(0);
     for (int* p : {&FenPrinc.excel, &FenPrinc.graphTemplate, &FenPrinc.splash}) {

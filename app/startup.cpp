@@ -25,6 +25,7 @@
 #include "display/information.h"
 #include "display/time_axis.h"
 #include "display/windows.h"
+#include "files/export.h"
 #include "files/file_menu.h"
 #include "files/journal.h"
 #include "files/recording_file.h"
@@ -105,6 +106,7 @@ int StartUp() {
     Acq.capacity = kPointCapacity;
 
     LoadMainWindow();
+    LoadExcelPanel();
     rep_ini = JoinPath(directory, "kelta.ini");
     Charge_config();
     Maj_connexion();
@@ -130,6 +132,7 @@ struct Options {
     std::string screenshot;
     std::string open;  // a recording to open at start-up
     std::string save;  // where the recording goes at the end
+    std::string exportTo;  // a workbook to write the recording into
     std::string stream;  // where each row goes as it is stored; "-" the standard output
     bool homeGiven = false;
     std::string error;
@@ -158,6 +161,8 @@ Options ParseOptions(int argc, char** argv) {
             o.screenshot = argv[++i];
         } else if (a == "--save" && hasValue) {
             o.save = argv[++i];
+        } else if (a == "--export" && hasValue) {
+            o.exportTo = argv[++i];
         } else if (a == "--stream" && hasValue) {
             o.stream = argv[++i];
         } else if (a == "--help" || a == "-h") {
@@ -175,13 +180,15 @@ Options ParseOptions(int argc, char** argv) {
     if (!o.save.empty() && o.duration < 0 && o.open.empty())
         o.error = "--save needs a recording to convert or a --duration to record";
     if (!o.stream.empty() && o.duration < 0) o.error = "--stream needs a --duration to record";
+    if (!o.exportTo.empty() && (o.open.empty() || o.duration >= 0)) o.error = "--export needs a recording to export";
     if (std::getenv("KELTA_HOME")) o.homeGiven = true;
     return o;
 }
 
 constexpr const char* kUsage =
     "usage: kelta [--home DIR] [--demo] [--headless] [--duration SECONDS|inf] [--save FILE]\n"
-    "             [--stream FILE|-] [--screenshot FILE.png] [RECORDING.dat|RECORDING.mem]\n"
+    "             [--export FILE.xlsx] [--stream FILE|-] [--screenshot FILE.png]\n"
+    "             [RECORDING.dat|RECORDING.mem]\n"
     "  --home DIR           program directory (settings, port map); also KELTA_HOME\n"
     "  --demo               simulated instruments on all four channels, in a directory of their own\n"
     "  --headless           no window: Qt's offscreen platform; popups are written to standard error\n"
@@ -192,6 +199,8 @@ constexpr const char* kUsage =
     "  --save FILE          where the recording goes at the end (.dat, .mem, else text; default\n"
     "                       recording-DATE-TIME.dat in the program directory); with a RECORDING\n"
     "                       and no --duration: convert it and quit\n"
+    "  --export FILE.xlsx   with a RECORDING and no --duration: write it as a spreadsheet\n"
+    "                       workbook, as Options > Export to EXCEL does, and quit\n"
     "  --stream FILE|-      with --duration: each row as a tab-separated line as it is stored\n"
     "                       (-: standard output, instead of the printed rows)\n"
     "  --screenshot FILE    save a picture of the main window when the recording ends\n"
@@ -279,11 +288,14 @@ int KeltaMain(int argc, char** argv) {
     }
     if (!opt.open.empty()) {
         const bool opened = OpenGivenRecording(opt.open);
-        if (!recording && !opt.save.empty()) {
-            // A conversion: the recording read, written in the kind of the new name, and done.
-            const bool saved = opened && Sauvegarde_fichier(opt.save);
+        if (!recording && (!opt.save.empty() || !opt.exportTo.empty())) {
+            // A conversion: the recording read, written in the kind of the new name (or as a
+            // workbook), and done.
+            bool done = opened;
+            if (done && !opt.save.empty()) done = Sauvegarde_fichier(opt.save);
+            if (done && !opt.exportTo.empty()) done = ExportWorkbook(opt.exportTo);
             removeTrayIcon();
-            return saved ? 0 : 1;
+            return done ? 0 : 1;
         }
     }
 

@@ -6,9 +6,11 @@
 #include "acquisition/sampling.h"
 #include "acquisition/setup_menu.h"
 #include "display/screen.h"
+#include "files/export.h"
 #include "files/journal.h"
 #include "files/live_stream.h"
 #include "files/memory_import.h"
+#include "files/printing.h"
 #include "files/recording_file.h"
 #include "files/recording_format.h"
 #include "files/toolbar.h"
@@ -150,6 +152,8 @@ void InstallFileHooks() {
     });
     SetLanguageListener("toolbar", BuildToolbar);
     InstallImportScreen();
+    InstallExportScreen();
+    InstallPrintScreen();
     // A set-up dialog's New follows a change the user made in it: no question.
     SetFileCommand([](int item) {
         if (item == uir::MENU_FILE_NEW) NewRecording();
@@ -167,6 +171,7 @@ void Gestion_fichier(int menuBar, int menuItem, void* callbackData, int panel) {
         case uir::MENU_FILE_IMPORT: ImportCommand(); break;
         case uir::MENU_FILE_RUN: Run(); break;
         case uir::MENU_FILE_STOP: Stop(); break;
+        case uir::MENU_FILE_PRINT: PrintCommand(); break;
         case uir::MENU_FILE_EXIT:
             if (g_exit) g_exit();
             break;

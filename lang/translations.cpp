@@ -743,4 +743,55 @@ const Item commentaireLong = {
 const Item item_support = {"__Assistance sur le web"_w, "__Support on the web"_w, "__Hilfe im Internet"_w,
                            "__Asistencia en la web"_w, "__Assistenza sul web"_w, "", "", ""};
 
+// ---- Texts added for the spreadsheet export and printing ------------------------------------
+const Item garderNom = {
+    "Garder le nom"_w, "Keep the name"_w, "Namen behalten"_w, "Conservar el nombre"_w,
+    "Mantieni il nome"_w, "", "", ""};
+const Item ouvrirFeuille = {
+    "Ouvrir chaque feuille écrite"_w, "Open each sheet once written"_w,
+    "Jedes geschriebene Blatt öffnen"_w, "Abrir cada hoja escrita"_w,
+    "Apri ogni foglio scritto"_w, "", "", ""};
+const Item nomFeuilleInvalide = {
+    "Le nom de la feuille doit être un nom de fichier de 1 à 99 caractères, sans répertoire :\n%s"_w,
+    "The sheet name must be a file name of 1 to 99 characters, without a directory:\n%s"_w,
+    "Der Blattname muss ein Dateiname mit 1 bis 99 Zeichen ohne Verzeichnis sein:\n%s"_w,
+    "El nombre de la hoja debe ser un nombre de fichero de 1 a 99 caracteres, sin directorio:\n%s"_w,
+    "Il nome del foglio deve essere un nome di file da 1 a 99 caratteri, senza directory:\n%s"_w,
+    "", "", ""};
+const Item feuilleNonEcrite = {
+    "La feuille n'a pas pu être écrite :\n%s\n(%s)\nUn fichier existant de ce nom est resté tel quel."_w,
+    "The sheet could not be written:\n%s\n(%s)\nAn existing file of that name was left as it was."_w,
+    "Das Blatt konnte nicht geschrieben werden:\n%s\n(%s)\nEine vorhandene Datei dieses Namens blieb unverändert."_w,
+    "No se pudo escribir la hoja:\n%s\n(%s)\nUn fichero existente con ese nombre se ha dejado como estaba."_w,
+    "Impossibile scrivere il foglio:\n%s\n(%s)\nUn file esistente con questo nome è rimasto invariato."_w,
+    "", "", ""};
+const Item modeleIllisible = {
+    "Le classeur modèle ne peut pas être lu ; les feuilles sont écrites sans lui :\n%s\n(%s)"_w,
+    "The template workbook cannot be read; sheets are written without it:\n%s\n(%s)"_w,
+    "Die Vorlagenmappe kann nicht gelesen werden; die Blätter werden ohne sie geschrieben:\n%s\n(%s)"_w,
+    "No se puede leer el libro plantilla; las hojas se escriben sin él:\n%s\n(%s)"_w,
+    "Impossibile leggere la cartella modello; i fogli vengono scritti senza di essa:\n%s\n(%s)"_w,
+    "", "", ""};
+const Item repertoireProtege = {
+    "Aucun fichier ne peut être écrit dans le répertoire de travail :\n%s"_w,
+    "No file can be written in the working directory:\n%s"_w,
+    "Im Arbeitsverzeichnis kann keine Datei geschrieben werden:\n%s"_w,
+    "No se puede escribir ningún fichero en el directorio de trabajo:\n%s"_w,
+    "Nessun file può essere scritto nella directory di lavoro:\n%s"_w,
+    "", "", ""};
+const Item aucuneImprimante = {
+    "Aucune imprimante n'est installée.\nImprimer dans un fichier PDF ?"_w,
+    "No printer is installed.\nPrint to a PDF file instead?"_w,
+    "Es ist kein Drucker installiert.\nIn eine PDF-Datei drucken?"_w,
+    "No hay ninguna impresora instalada.\n¿Imprimir en un fichero PDF?"_w,
+    "Nessuna stampante installata.\nStampare in un file PDF?"_w,
+    "", "", ""};
+const Item imprimerPdf = {
+    "Imprimer en PDF ..."_w, "Print to PDF ..."_w, "Als PDF drucken ..."_w, "Imprimir en PDF ..."_w,
+    "Stampa in PDF ..."_w, "", "", ""};
+const Item impressionEchec = {
+    "L'impression n'a pas pu être faite :\n%s"_w, "The printout could not be made:\n%s"_w,
+    "Der Ausdruck konnte nicht erstellt werden:\n%s"_w, "No se pudo realizar la impresión:\n%s"_w,
+    "Impossibile eseguire la stampa:\n%s"_w, "", "", ""};
+
 }  // namespace kelta::tr

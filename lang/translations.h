@@ -109,4 +109,12 @@ extern const Item lienAccueil, lienSupport, manuelAbsent, ouvertureImpossible, a
 // The Help menu's entry that opens the support page.
 extern const Item item_support;
 
+// ---- Texts added for the spreadsheet export and printing ------------------------------------
+// The spreadsheet panel's check boxes; a sheet name that is no plain file name (the name); a
+// sheet that cannot be written (its path, the reason); a template workbook that cannot be read
+// (its path, the reason); a working directory that takes no files (the directory); no printer
+// installed, and its button; a printout that could not be made (where it went).
+extern const Item garderNom, ouvrirFeuille, nomFeuilleInvalide, feuilleNonEcrite, modeleIllisible,
+    repertoireProtege, aucuneImprimante, imprimerPdf, impressionEchec;
+
 }  // namespace kelta::tr

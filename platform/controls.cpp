@@ -228,6 +228,25 @@ int GetCtrlVal(int panel, int control, std::string& value) {
     return kUiBadValue;
 }
 
+int SetCtrlPath(int panel, int control, const std::string& path) {
+    CtrlRec* c = Ctrl(panel, control);
+    if (!c) return Panel(panel) ? kUiBadControl : kUiBadPanel;
+    auto* l = qobject_cast<QLineEdit*>(c->object.data());
+    if (!l) return kUiBadValue;
+    const QSignalBlocker block(l);
+    l->setText(QFromPath(path));
+    return 0;
+}
+
+int GetCtrlPath(int panel, int control, std::string& path) {
+    CtrlRec* c = Ctrl(panel, control);
+    if (!c) return Panel(panel) ? kUiBadControl : kUiBadPanel;
+    auto* l = qobject_cast<QLineEdit*>(c->object.data());
+    if (!l) return kUiBadValue;
+    path = PathFromQ(l->text());
+    return 0;
+}
+
 int SetCtrlAttribute(int panel, int control, int attr, int value) {
     CtrlRec* c = Ctrl(panel, control);
     if (!c) return Panel(panel) ? kUiBadControl : kUiBadPanel;

@@ -6,6 +6,8 @@
 #include <QInputDialog>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <cstdio>
 
@@ -38,7 +40,7 @@ public:
     PopupAnswer Answer(const PopupRequest& r) override {
         PopupAnswer a;
         if (!HaveApplication()) {  // no user interface: the first button, cancel otherwise
-            a.button = r.kind == PopupKind::PanelCommit ? 0 : 1;
+            a.button = r.kind == PopupKind::PanelCommit || r.kind == PopupKind::Print ? 0 : 1;
             return a;
         }
         detail::ProgramChange guard;  // activation changes around dialogs are not user focus
@@ -96,6 +98,17 @@ public:
             case PopupKind::PanelCommit:
                 a.button = detail::WaitPanelCommit(r.panel);
                 return a;
+            case PopupKind::Print: {
+                QPrinter* printer = detail::DialogPrinter();
+                if (!printer) {
+                    a.button = 0;
+                    return a;
+                }
+                QPrintDialog dlg(printer, DialogParent());
+                dlg.setWindowTitle(QFromCp(r.title));
+                a.button = dlg.exec() == QDialog::Accepted ? 1 : 0;
+                return a;
+            }
             case PopupKind::ColorSelect: {
                 // Over the dialog that asks for it.
                 QWidget* parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : DialogParent();
@@ -128,7 +141,7 @@ PopupAnswer ScriptedResponder::Answer(const PopupRequest& request) {
     if (answers_.empty()) {
         ++unexpected_;
         PopupAnswer a;
-        a.button = request.kind == PopupKind::PanelCommit ? 0 : 1;
+        a.button = request.kind == PopupKind::PanelCommit || request.kind == PopupKind::Print ? 0 : 1;
         if (request.kind == PopupKind::Generic && request.escapeButton > 0) a.button = request.escapeButton;
         return a;
     }
@@ -145,7 +158,9 @@ PopupAnswer UnattendedResponder::Answer(const PopupRequest& request) {
     std::fprintf(stderr, "kelta: %s%s%s\n", Utf8FromCp1252(request.title).c_str(), request.title.empty() ? "" : ": ",
                  text.c_str());
     PopupAnswer a;
-    a.button = request.kind == PopupKind::PanelCommit ? 0 : request.kind == PopupKind::Generic ? request.enterButton : 1;
+    a.button = request.kind == PopupKind::PanelCommit || request.kind == PopupKind::Print ? 0
+               : request.kind == PopupKind::Generic                                      ? request.enterButton
+                                                                                          : 1;
     return a;
 }
 

@@ -11,7 +11,9 @@
 
 namespace kelta::ui {
 
-enum class PopupKind { Message, Generic, Prompt, FileSelect, DirSelect, PanelCommit, ColorSelect };
+// Print: the print dialog of a print job (platform/printing.h); answer button 1 prints, 0
+// cancels, and an answer text names a PDF file to print into instead.
+enum class PopupKind { Message, Generic, Prompt, FileSelect, DirSelect, PanelCommit, ColorSelect, Print };
 
 // What the program asks the user.
 struct PopupRequest {
@@ -49,7 +51,8 @@ std::shared_ptr<Responder> SetResponder(std::shared_ptr<Responder> responder);
 std::shared_ptr<Responder> CurrentResponder();
 
 // Scripted responder for tests: answers from a queue and logs every request. An unexpected
-// popup (empty queue) is answered with button 1 / cancel and counted in unexpected().
+// popup (empty queue) is answered with button 1 / cancel (a print dialog: cancel) and counted
+// in unexpected().
 class ScriptedResponder : public Responder {
 public:
     PopupAnswer Answer(const PopupRequest& request) override;
@@ -71,7 +74,7 @@ private:
 };
 
 // Answers without a user (the headless program): every popup is written to standard error
-// and answered with its default (Enter) button; selections are cancelled.
+// and answered with its default (Enter) button; selections and print dialogs are cancelled.
 class UnattendedResponder : public Responder {
 public:
     PopupAnswer Answer(const PopupRequest& request) override;

@@ -157,6 +157,12 @@ int GetCtrlVal(int panel, int control, int& value);
 int GetCtrlVal(int panel, int control, double& value);
 int GetCtrlVal(int panel, int control, std::string& value);
 
+// A text field that holds a path or a file name: shown and read back as the system's bytes,
+// never through Windows-1252 (which holds neither "łódź" nor "測定"). kUiBadValue for a control
+// that is not a text field.
+int SetCtrlPath(int panel, int control, const std::string& path);
+int GetCtrlPath(int panel, int control, std::string& path);
+
 int SetCtrlAttribute(int panel, int control, int attr, int value);
 int SetCtrlAttribute(int panel, int control, int attr, double value);
 int SetCtrlAttribute(int panel, int control, int attr, const std::string& value);

@@ -24,6 +24,7 @@
 
 class QIODevice;
 class QListView;
+class QPrinter;
 
 namespace kelta::ui::detail {
 
@@ -158,6 +159,10 @@ void ForgetToolbars(int panel);
 // ---- pictures (pictures.cpp) --------------------------------------------------------------------
 QPixmap LoadPicture(const std::string& path);  // null pixmap when missing or unreadable
 QIcon LoadIcon(const std::string& path);       // null icon when missing or unreadable
+
+// ---- printing (printing.cpp) ---------------------------------------------------------------------
+// The printer of the print job whose dialog is asked for now (PopupKind::Print), else nullptr.
+QPrinter* DialogPrinter();
 
 // ---- colours ----------------------------------------------------------------------------------
 inline QColor ColorOf(int rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }

@@ -6,6 +6,7 @@
 
 #include "resources/uir_colours.h"
 #include "resources/uir_display.h"
+#include "resources/uir_export.h"
 #include "resources/uir_files.h"
 #include "resources/uir_recording.h"
 #include "resources/uir_setup.h"
@@ -17,6 +18,7 @@
     KELTA_UIR_TRIGGER_PANELS(X)        \
     KELTA_UIR_RECORDING_PANELS(X)      \
     KELTA_UIR_FILES_PANELS(X)          \
+    KELTA_UIR_EXPORT_PANELS(X)         \
     KELTA_UIR_DISPLAY_PANELS(X)        \
     KELTA_UIR_COLOURS_PANELS(X)        \
     X(SPLASH, "splash")     \
@@ -145,6 +147,7 @@
     KELTA_UIR_TRIGGER_CONTROLS(X) \
     KELTA_UIR_RECORDING_CONTROLS(X) \
     KELTA_UIR_FILES_CONTROLS(X) \
+    KELTA_UIR_EXPORT_CONTROLS(X) \
     KELTA_UIR_DISPLAY_CONTROLS(X) \
     KELTA_UIR_COLOURS_CONTROLS(X)
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The command line of kelta: a recording saved at the end of a timed run, a recording opened
-and converted at once, and the exit status with the message on standard error when the
-recording cannot be read or written (nothing written then)."""
+and converted at once (to a recording kind or a workbook), and the exit status with the message
+on standard error when the recording cannot be read or written (nothing written then)."""
 import os
 import subprocess
 import sys
@@ -48,6 +48,20 @@ with tempfile.TemporaryDirectory() as tmp:
         check("text export columns", all(l.count(b"\t") == lines[0].count(b"\t") for l in lines), repr(lines[:2]))
     else:
         check("conversion file", False, err)
+
+    # Written as a workbook at once, as Options > Export to EXCEL does; and together with --save.
+    workbook = os.path.join(tmp, "converted.xlsx")
+    code, out, err = run(recorded, "--export", workbook, home=home)
+    check("export exit", code == 0, f"{code} {err}")
+    check("export file", os.path.isfile(workbook) and open(workbook, "rb").read(2) == b"PK", err)
+    both_text, both_book = os.path.join(tmp, "both.txt"), os.path.join(tmp, "both.xlsx")
+    code, out, err = run(recorded, "--save", both_text, "--export", both_book, home=home)
+    check("save and export exit", code == 0, f"{code} {err}")
+    check("save and export files", os.path.isfile(both_text) and os.path.isfile(both_book), err)
+    code, out, err = run("--export", os.path.join(tmp, "no-such-dir", "out.xlsx"), recorded, home=home)
+    check("unwritable workbook", code == 1 and "could not be written" in err, f"{code} {err}")
+    code, out, err = run("--export", workbook, home=home)
+    check("export without a recording", code == 2 and "--export needs a recording" in err, f"{code} {err}")
 
     # Recordings that cannot be read or written: status 1, the message, nothing written.
     damaged = os.path.join(tmp, "damaged.dat")

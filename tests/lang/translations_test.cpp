@@ -99,6 +99,11 @@ const std::vector<NamedItem>& AllItems() {
         {"lienSupport", &lienSupport}, {"manuelAbsent", &manuelAbsent},
         {"ouvertureImpossible", &ouvertureImpossible}, {"adresseRefusee", &adresseRefusee},
         {"commentaireLong", &commentaireLong}, {"item_support", &item_support},
+        {"garderNom", &garderNom}, {"ouvrirFeuille", &ouvrirFeuille},
+        {"nomFeuilleInvalide", &nomFeuilleInvalide}, {"feuilleNonEcrite", &feuilleNonEcrite},
+        {"modeleIllisible", &modeleIllisible}, {"repertoireProtege", &repertoireProtege},
+        {"aucuneImprimante", &aucuneImprimante}, {"imprimerPdf", &imprimerPdf},
+        {"impressionEchec", &impressionEchec},
     };
     return items;
 }
@@ -268,7 +273,7 @@ TEST(Translations, BytesAreWindows1252) {
 TEST(Translations, ItemListHasNoRepeats) {
     std::set<const Item*> seen;
     for (const auto& [name, item] : AllItems()) EXPECT_TRUE(seen.insert(item).second) << name;
-    EXPECT_EQ(AllItems().size(), 119u + 23u);  // the table items, then the program's own
+    EXPECT_EQ(AllItems().size(), 119u + 23u + 9u);  // the table items, then the program's own
 }
 
 TEST(Translations, EveryItemHasFiveTextsThenEmptySlots) {
