@@ -17,10 +17,12 @@
 // error.
 #include <stdlib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "acquisition/records.h"
 #include "acquisition/sampling.h"
@@ -61,8 +63,13 @@ void Save(int panel, const std::string& name) {
 void ShootDialog(int item, const std::string& name) {
     const int before = ui::GetActivePanel();
     ui::SimulateMenuItem(menu, item);
-    ui::ProcessSystemEvents();  // the dialog's window becomes the active one
-    const int dialog = ui::GetActivePanel();
+    // The dialog's window becomes the active one once the platform has handled its showing.
+    int dialog = ui::GetActivePanel();
+    for (int i = 0; i < 200 && (dialog <= 0 || dialog == before); ++i) {
+        ui::ProcessSystemEvents();
+        if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        dialog = ui::GetActivePanel();
+    }
     if (dialog <= 0 || dialog == before) {
         Fail("no dialog for " + name);
         return;
