@@ -58,17 +58,30 @@ void InitProgramDirectory(int argc, char** argv) {
     if (dir.empty()) {
         if (const char* env = std::getenv("KELTA_HOME"); env && *env) dir = env;
     }
-    if (dir.empty()) {
-        const std::string exeDir = GetExecutableDir();
-        if (!exeDir.empty() && Writable(exeDir)) dir = exeDir;
-    }
-    if (dir.empty()) {
-        const char* home = std::getenv("HOME");
-        dir = std::string(home ? home : "/tmp") + "/.local/share/kelta";
-    }
+    if (dir.empty()) dir = DefaultProgramDirectory(GetExecutableDir());
     std::error_code ec;
     fs::create_directories(Native(dir), ec);
     SetProgramDirectory(dir);
+}
+
+std::string DefaultProgramDirectory(const std::string& exeDir) {
+    // An installed tree: its bin/ holds programs only, whoever may write there.
+    const bool installed = !InstalledShareDir(exeDir).empty() && !FileExists(JoinPath(exeDir, "kelta.uir"));
+    if (!exeDir.empty() && !installed && Writable(exeDir)) return exeDir;
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : "/tmp") + "/.local/share/kelta";
+}
+
+std::string InstalledShareDir(const std::string& exeDir) {
+#ifdef KELTA_SHARE_FROM_BIN
+    if (exeDir.empty()) return "";
+    std::error_code ec;
+    const fs::path share = (Native(exeDir) / KELTA_SHARE_FROM_BIN).lexically_normal();
+    if (!fs::is_directory(share, ec)) return "";
+    return StripSlash(FromNative(share));
+#else
+    return "";
+#endif
 }
 
 void SetProgramDirectory(const std::string& dir) {
@@ -93,6 +106,7 @@ std::string FindResource(const std::string& relative) {
         dirs = g_resourceDirs;
     } else {
         dirs = {GetProjectDir(), GetExecutableDir()};
+        if (std::string share = InstalledShareDir(GetExecutableDir()); !share.empty()) dirs.push_back(share);
 #ifdef KELTA_SHARE_DIR
         dirs.push_back(KELTA_SHARE_DIR);
 #endif

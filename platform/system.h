@@ -11,17 +11,25 @@
 namespace kelta {
 
 // ---- program directory ----
-// Chooses the program directory from --home DIR in argv, else KELTA_HOME, else the
-// executable's directory when it is writable, else ~/.local/share/kelta (created).
+// Chooses the program directory from --home DIR in argv, else KELTA_HOME, else
+// DefaultProgramDirectory of the executable's directory (created).
 void InitProgramDirectory(int argc, char** argv);
+// The program directory without --home or KELTA_HOME: exeDir when it is writable and not the
+// bin/ directory of an installed tree (settings never go among the installed programs), else
+// ~/.local/share/kelta.
+std::string DefaultProgramDirectory(const std::string& exeDir);
+// The share directory of the tree installed around exeDir (exeDir/../share/kelta, from the
+// build's install layout) when it exists, else "".
+std::string InstalledShareDir(const std::string& exeDir);
 void SetProgramDirectory(const std::string& dir);   // tests
 std::string GetProjectDir();                         // without a trailing '/'
 std::string GetExecutableDir();
 std::string GetExecutablePath();
 
 // Read-only resource (kelta.uir, toolbar/..., help/...): the first of the program directory,
-// the executable's directory and the installed share directory that holds it; the path in
-// the program directory when none does.
+// the executable's directory, the installed share directory beside it (InstalledShareDir) and
+// the share directory of the configured install prefix that holds it; the path in the program
+// directory when none does.
 std::string FindResource(const std::string& relative);
 // Tests replace the search list (empty: back to the default list).
 void SetResourceDirs(const std::vector<std::string>& dirs);

@@ -465,7 +465,7 @@ std::string OstraSim::Status() const {
 }
 
 double OstraSim::WaveValue() {
-    const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0_).count();
+    const double t = SignalSeconds(t0_);
     return WaveformValue(wave_, t, rng_);
 }
 

@@ -440,7 +440,7 @@ std::string QuiroSim::ApplyFault(const std::string& reply, int function) {
 // ---- readings -------------------------------------------------------------------------------
 
 double QuiroSim::WaveValue() {
-    const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0_).count();
+    const double t = SignalSeconds(t0_);
     return WaveformValue(wave_, t, rng_);
 }
 

@@ -283,7 +283,7 @@ std::string VarelSim::RecordLine(int sample, const VarelRecording& r) {
 // ---- readings ------------------------------------------------------------------------------
 
 double VarelSim::WaveValue() {
-    const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0_).count();
+    const double t = SignalSeconds(t0_);
     return WaveformValue(wave_, t, rng_);
 }
 

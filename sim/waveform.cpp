@@ -1,9 +1,23 @@
 #include "sim/waveform.h"
 
+#include <atomic>
 #include <cmath>
 #include <numbers>
 
 namespace kelta::sim {
+namespace {
+
+std::atomic<double> g_signalTime{-1.0};  // read by the simulators' threads
+
+}  // namespace
+
+double SignalSeconds(std::chrono::steady_clock::time_point start) {
+    const double fixed = g_signalTime.load();
+    if (fixed >= 0) return fixed;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void SetSignalTime(double seconds) { g_signalTime.store(seconds >= 0 ? seconds : -1.0); }
 
 double WaveformValue(const Waveform& w, double t, std::mt19937& rng) {
     const double period = w.period > 0 ? w.period : 1.0;

@@ -1,6 +1,7 @@
 // kelta-icons: draws KELTA's toolbar images and application icon.
 //
-//   kelta-icons OUTDIR              writes OUTDIR/<name>.bmp (24x24) and OUTDIR/kelta.ico
+//   kelta-icons OUTDIR [HICOLOR]    writes OUTDIR/<name>.bmp (24x24) and OUTDIR/kelta.ico, and
+//                                   with HICOLOR the desktop's icon HICOLOR/<n>x<n>/apps/kelta.png
 //   kelta-icons --sheet FILE.png    writes a contact sheet of every image, for review
 //
 // Every image is drawn here with QPainter; nothing is loaded from disk. Toolbar images
@@ -27,6 +28,7 @@ namespace {
 
 constexpr int kToolSize = 24;
 constexpr int kAppIconSize = 32;  // Qt's ICO writer stores a single image per file.
+constexpr int kDesktopIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 
 // One palette for the whole set. Outlines are 1 px on pixel centres (x.5) so that
 // edges stay crisp at 24x24; emphasised strokes are 2 px.
@@ -592,8 +594,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(args[2]));
         return 1;
     }
-    if (args.size() != 2) {
-        std::fprintf(stderr, "usage: kelta-icons OUTDIR\n       kelta-icons --sheet FILE.png\n");
+    if (args.size() != 2 && args.size() != 3) {
+        std::fprintf(stderr, "usage: kelta-icons OUTDIR [HICOLOR]\n       kelta-icons --sheet FILE.png\n");
         return 2;
     }
 
@@ -615,6 +617,17 @@ int main(int argc, char **argv)
     if (!renderAppIcon(kAppIconSize).save(icoPath, "ICO")) {
         std::fprintf(stderr, "%s\n", qPrintable(icoPath));
         ok = false;
+    }
+    // The desktop entry's icon, in the sizes of the icon theme's fixed-size folders.
+    if (args.size() == 3) {
+        for (int size : kDesktopIconSizes) {
+            const QString dir = QStringLiteral("%1/%2x%2/apps").arg(args[2]).arg(size);
+            const QString path = dir + QStringLiteral("/kelta.png");
+            if (!QDir().mkpath(dir) || !renderAppIcon(size).save(path, "PNG")) {
+                std::fprintf(stderr, "%s\n", qPrintable(path));
+                ok = false;
+            }
+        }
     }
     return ok ? 0 : 1;
 }

@@ -165,7 +165,10 @@ TEST_F(LanguageTest, LanguageChangeCopiesTheManualOfTheLanguage) {
     std::filesystem::create_directories(Home() + "/help");
     WriteFile(Home() + "/help/KELTA_gb.pdf", "english manual");
     WriteFile(Home() + "/help/KELTA_fr.pdf", "manuel");
-    SetResourceDirs({Home(), KELTA_BUILD_DIR});
+    // The toolbar images of the build, without its manuals.
+    test::TempDir res;
+    std::filesystem::copy(std::string(KELTA_BUILD_DIR) + "/toolbar", res.path() + "/toolbar");
+    SetResourceDirs({Home(), res.path()});
     Choose(uir::MENU_LANGUAGE_GB);
     EXPECT_EQ(ReadFile(Home() + "/KELTA.pdf"), "english manual");
     Choose(uir::MENU_LANGUAGE_GB);  // again: relabelled and copied again
@@ -174,6 +177,19 @@ TEST_F(LanguageTest, LanguageChangeCopiesTheManualOfTheLanguage) {
     EXPECT_FALSE(FileExists(Home() + "/KELTA.pdf"));
     EXPECT_EQ(responder_->log().size(), 0u);
     EXPECT_EQ(ui::GetWaitCursorDepth(), 0);
+}
+
+// The manuals the build writes into help/ are what the language switch copies.
+TEST_F(LanguageTest, LanguageChangeCopiesTheBuiltManual) {
+    SetResourceDirs({Home(), KELTA_BUILD_DIR});
+    for (const auto& [item, country] : std::vector<std::pair<int, std::string>>{
+             {uir::MENU_LANGUAGE_DE, "de"}, {uir::MENU_LANGUAGE_IT, "it"}, {uir::MENU_LANGUAGE_FR, "fr"}}) {
+        Choose(item);
+        const std::string built = ReadFile(std::string(KELTA_BUILD_DIR) + "/help/KELTA_" + country + ".pdf");
+        EXPECT_EQ(built.substr(0, 5), "%PDF-") << country;
+        EXPECT_EQ(ReadFile(Home() + "/KELTA.pdf"), built) << country;
+    }
+    EXPECT_EQ(responder_->log().size(), 0u);
 }
 
 TEST_F(LanguageTest, SaveSettingsOnExitToggles) {

@@ -82,7 +82,7 @@ TEST_F(HelpTest, ContentsFindsTheManualBesideTheProgramWhenTheProgramDirectoryHa
 }
 
 TEST_F(HelpTest, AMissingManualIsSaidSo) {
-    SetResourceDirs({Home(), KELTA_BUILD_DIR});
+    SetResourceDirs({Home()});
     Manual(Home(), "fr");  // only the French one
     Choose(uir::MENU_HELP_CONTENTS);
     EXPECT_TRUE(Opened().empty());

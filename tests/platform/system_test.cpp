@@ -37,6 +37,31 @@ TEST_F(SystemTest, ProgramDirectoryComesFromHomeOptionThenEnvironment) {
     EXPECT_EQ(GetProjectDir(), b.path());
 }
 
+// An installed tree (bin/ beside share/kelta/) holds programs only: the settings go to the
+// user's data directory, however writable bin/ is (a --prefix ~/.local install). A build or a
+// copy with its resources beside the program keeps using its own directory.
+TEST_F(SystemTest, AnInstalledTreeKeepsTheSettingsOutOfItsBinDirectory) {
+    TempDir prefix, home, plain;
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
+    setenv("HOME", home.path().c_str(), 1);
+    const std::string bin = prefix.File("bin");
+    std::filesystem::create_directories(bin);
+    EXPECT_EQ(InstalledShareDir(bin), "");  // no share/kelta yet: not an installed tree
+    EXPECT_EQ(DefaultProgramDirectory(bin), bin);
+    std::filesystem::create_directories(prefix.File("share/kelta"));
+    EXPECT_EQ(InstalledShareDir(bin), prefix.File("share/kelta"));
+    EXPECT_EQ(InstalledShareDir(bin + "/"), prefix.File("share/kelta"));
+    EXPECT_EQ(DefaultProgramDirectory(bin), home.path() + "/.local/share/kelta");
+    test::WriteFile(bin + "/kelta.uir", "x");  // resources beside the program: a portable copy
+    EXPECT_EQ(DefaultProgramDirectory(bin), bin);
+    EXPECT_EQ(InstalledShareDir(plain.path()), "");
+    EXPECT_EQ(DefaultProgramDirectory(plain.path()), plain.path());
+    EXPECT_EQ(InstalledShareDir(""), "");
+    if (oldHome) setenv("HOME", savedHome.c_str(), 1);
+    else unsetenv("HOME");
+}
+
 TEST_F(SystemTest, ResourcesAreFoundInTheFirstDirectoryThatHoldsThem) {
     TempDir first, second;
     test::WriteFile(second.File("kelta.uir"), "x");

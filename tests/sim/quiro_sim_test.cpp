@@ -247,6 +247,28 @@ TEST_F(QuiroSimDriverTest, WaveformsStayWithinTheirBounds) {
     }
 }
 
+// A fixed signal time (the manual's pictures) decides the readings however much real time
+// passes; set back to real time, the signal moves again.
+TEST_F(QuiroSimDriverTest, AFixedSignalTimeDecidesTheReading) {
+    sim_->SetWaveform({Wave::Ramp, 10.0, 0.0, 0.0, 100.0});  // 0.1 per signal second
+    for (double t : {25.0, 60.0, 25.0}) {
+        SetSignalTime(t);
+        EXPECT_NEAR(Read(), t / 10.0, 0.0011) << t;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_NEAR(Read(), t / 10.0, 0.0011) << t;
+    }
+    SetSignalTime(-1);
+    sim_->SetWaveform({Wave::Ramp, 10.0, 0.0, 0.0, 0.5});  // real time: a full ramp every 0.5 s
+    double lo = 1e9, hi = -1e9;
+    for (int i = 0; i < 20; ++i) {
+        const double v = Read();
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_GT(hi - lo, 1.0);
+}
+
 TEST_F(QuiroSimDriverTest, TemperatureUnitsAndLimits) {
     sim_->SetWaveform({Wave::Constant, 0, 25.0, 0, 1});
     Set(quiro::kRegFunction, quiro::kFnTemperature);
