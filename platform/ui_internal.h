@@ -22,8 +22,8 @@
 
 #include "platform/ui.h"
 
+class QAbstractItemView;
 class QIODevice;
-class QListView;
 
 namespace kelta::ui::detail {
 
@@ -121,8 +121,10 @@ public:
 };
 
 ListModel* ModelOf(QObject* o);  // the model of a list-box control, else nullptr
+// The widget of a form's list box (a QListView in the form).
+QWidget* NewListWidget(QWidget* parent);
 // Sets up a list-box control of a freshly loaded panel.
-void AttachListControl(QListView* v, int panel, int control);
+void AttachListControl(QAbstractItemView* v, int panel, int control);
 
 // ---- controls (controls.cpp) ----------------------------------------------------------------
 // Binds a control of a freshly loaded panel: record, callback, commit signals.
