@@ -116,7 +116,7 @@ struct AxisMap {
 // from its columns of pixels (ColumnDecimator: the first, lowest, highest and last point of
 // each, a few lines per column whatever the count), which light the same pixels. Other
 // painters (exports) get every line.
-class Curve : public QCPAbstractPlottable {
+class Curve : public QCPAbstractPlottable, public QCPPlottableInterface1D {
 public:
     Curve(QCPAxis* keyAxis, QCPAxis* valueAxis, bool sorted)
         : QCPAbstractPlottable(keyAxis, valueAxis), sorted_(sorted) {}
@@ -146,6 +146,29 @@ public:
     bool Sorted() const { return sorted_; }
     const Extent& extent() const { return extent_; }
 
+    // The points as QCustomPlot reads a plottable's data.
+    QCPPlottableInterface1D* interface1D() override { return this; }
+    int dataCount() const override { return Count(); }
+    double dataMainKey(int index) const override { return Key(index); }
+    double dataSortKey(int index) const override { return Key(index); }
+    double dataMainValue(int index) const override { return Value(index); }
+    QCPRange dataValueRange(int index) const override { return QCPRange(Value(index), Value(index)); }
+    QPointF dataPixelPosition(int index) const override {
+        return QPointF(AxisMap(keyAxis())(Key(index)), AxisMap(valueAxis())(Value(index)));
+    }
+    bool sortKeyIsMainKey() const override { return true; }
+    QCPDataSelection selectTestRect(const QRectF&, bool) const override { return QCPDataSelection(); }
+    int findBegin(double sortKey, bool expandedRange = true) const override {
+        if (!sorted_) return 0;
+        const int i = static_cast<int>(std::lower_bound(keys_.begin(), keys_.end(), sortKey) - keys_.begin());
+        return expandedRange && i > 0 ? i - 1 : i;
+    }
+    int findEnd(double sortKey, bool expandedRange = true) const override {
+        if (!sorted_) return Count();
+        const int i = static_cast<int>(std::upper_bound(keys_.begin(), keys_.end(), sortKey) - keys_.begin());
+        return expandedRange && i < Count() ? i + 1 : i;
+    }
+
     double selectTest(const QPointF&, bool, QVariant* = nullptr) const override { return -1; }
     QCPRange getKeyRange(bool& found, QCP::SignDomain = QCP::sdBoth) const override {
         found = extent_.any;
@@ -156,47 +179,61 @@ public:
         return QCPRange(extent_.ymin, extent_.ymax);
     }
 
-    // The lines that draw the whole curve on a painter with this device pixel ratio (the
-    // plot area's pixel columns for a curve whose keys grow, every line otherwise).
-    const std::vector<QLineF>& WholeLines(double dpr, bool reduced) {
-        lines_.clear();
-        if (reduced && sorted_) ColumnLines(dpr);
-        else AddLines(1, keys_.size());
-        return lines_;
+    // The pixels of the lines joining points [from, to), within the plot area.
+    QRect Pixels(int from, int to) const {
+        const QRect area = keyAxis()->axisRect()->rect().adjusted(-2, -3, 2, 2);
+        const AxisMap kx(keyAxis()), ky(valueAxis());
+        double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+        bool any = false;
+        for (auto i = static_cast<std::size_t>(from); i < static_cast<std::size_t>(to); ++i) {
+            if (!Finite(i)) continue;
+            const double px = std::clamp(kx(keys_[i]), area.left() - 1.0, area.right() + 1.0);
+            const double py = std::clamp(ky(values_[i]), area.top() - 1.0, area.bottom() + 1.0);
+            x0 = any ? std::min(x0, px) : px, x1 = any ? std::max(x1, px) : px;
+            y0 = any ? std::min(y0, py) : py, y1 = any ? std::max(y1, py) : py;
+            any = true;
+        }
+        if (!any) return {};
+        const int pad = mPen.width() + 2;
+        const QRect r(QPoint(static_cast<int>(std::floor(x0)) - pad, static_cast<int>(std::floor(y0)) - pad),
+                      QPoint(static_cast<int>(std::ceil(x1)) + pad, static_cast<int>(std::ceil(y1)) + pad));
+        return r & area;
     }
 
 protected:
     void draw(QCPPainter* painter) override {
         if (keys_.size() < 2) return;
         painter->setPen(mPen);
-        if (painter->modes().testFlag(QCPPainter::pmVectorized) || painter->modes().testFlag(QCPPainter::pmNoCaching)) {
-            const auto& lines = WholeLines(1.0, false);
-            painter->drawLines(lines.data(), static_cast<int>(lines.size()));
+        // Like QCustomPlot's own lines, those drawn without antialiasing join whole pixels.
+        const bool vector = painter->modes().testFlag(QCPPainter::pmVectorized);
+        const bool aliased = !painter->antialiasing() && !vector;
+        if (vector || painter->modes().testFlag(QCPPainter::pmNoCaching)) {
+            lines_.clear();
+            AddLines(1, keys_.size(), aliased);
+            painter->drawLines(lines_.data(), static_cast<int>(lines_.size()));
             return;
         }
         const QRect area = painter->clipBoundingRect().toAlignedRect();
         if (area.isEmpty()) return;
         const double dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
         const View view{area, keyAxis()->range().lower, keyAxis()->range().upper, valueAxis()->range().lower,
-                        valueAxis()->range().upper, mPen, dpr, painter->testRenderHint(QPainter::Antialiasing)};
-        bool changed = false;
+                        valueAxis()->range().upper, mPen, dpr, aliased};
+        lines_.clear();
         if (!(view == view_) || image_.isNull()) {
             const QSize size = (QSizeF(area.size()) * dpr).toSize();
             if (image_.size() != size) image_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
             image_.setDevicePixelRatio(dpr);
             image_.fill(Qt::transparent);
             view_ = view;
-            WholeLines(dpr, true);
-            changed = true;
+            if (sorted_ && aliased) ColumnLines();
+            else AddLines(1, keys_.size(), aliased);
         } else if (imageDone_ < keys_.size()) {
-            lines_.clear();
-            AddLines(imageDone_, keys_.size());
-            changed = true;
+            AddLines(imageDone_, keys_.size(), aliased);
         }
         imageDone_ = keys_.size();
-        if (changed && !lines_.empty()) {
+        if (!lines_.empty()) {
             QCPPainter p(&image_);
-            p.setRenderHint(QPainter::Antialiasing, view.antialiased);
+            p.setAntialiasing(!aliased);
             p.translate(-area.topLeft());
             p.setPen(mPen);
             p.drawLines(lines_.data(), static_cast<int>(lines_.size()));
@@ -210,37 +247,42 @@ protected:
 
 private:
     bool Finite(std::size_t i) const { return std::isfinite(keys_[i]) && std::isfinite(values_[i]); }
+    static QPointF Whole(double x, double y) { return QPointF(qRound(x), qRound(y)); }
 
-    // Adds the lines joining point i - 1 to i for i in [from, to), where both are finite.
-    void AddLines(std::size_t from, std::size_t to) {
+    // Adds the lines joining point i - 1 to i for i in [from, to), where both are finite;
+    // aliased: between whole pixels.
+    void AddLines(std::size_t from, std::size_t to, bool aliased) {
         const AxisMap kx(keyAxis()), ky(valueAxis());
-        const auto pixel = [&](std::size_t i) { return QPointF(kx(keys_[i]), ky(values_[i])); };
+        const auto pixel = [&](std::size_t i) {
+            const double x = kx(keys_[i]), y = ky(values_[i]);
+            return aliased ? Whole(x, y) : QPointF(x, y);
+        };
         for (std::size_t i = std::max<std::size_t>(from, 1); i < to; ++i)
             if (Finite(i - 1) && Finite(i)) lines_.emplace_back(pixel(i - 1), pixel(i));
     }
 
-    // Adds the lines through the first, lowest, highest and last point of each column of
-    // device pixels of the plot area. The points beyond either end of the area share one
-    // column there (only their lines towards the area show). The columns follow the points as
-    // they come and are made again when the key range or the area's width changes.
-    void ColumnLines(double dpr) {
+    // Adds the lines, between whole pixels, through the first, lowest, highest and last point
+    // of each column of pixels: its lines are vertical and join what all of its points join.
+    // The points beyond either end of the plot area share one column there (only their lines
+    // towards the area show). The columns follow the points as they come and are made again
+    // when the key range or the area changes.
+    void ColumnLines() {
         const QRect area = keyAxis()->axisRect()->rect();
-        const ColumnView view{keyAxis()->range().lower, keyAxis()->range().upper, area.left(), area.right(), dpr};
+        const ColumnView view{keyAxis()->range().lower, keyAxis()->range().upper, area.left(), area.right()};
         if (!(view == columnView_)) {
             columns_.Clear();
             columnView_ = view;
         }
-        const long first = static_cast<long>(std::floor(area.left() * dpr)) - 1;
-        const long last = static_cast<long>(std::floor((area.right() + 1) * dpr)) + 1;
+        const long first = area.left() - 2, last = area.right() + 2;
         const AxisMap kx(keyAxis()), ky(valueAxis());
         for (int i = columns_.Added(); i < Count(); ++i) {
             const auto k = static_cast<std::size_t>(i);
-            const double px = kx(keys_[k]) * dpr;
+            const double px = kx(keys_[k]);
             if (!std::isfinite(px)) {
                 columns_.Add(i, first, std::numeric_limits<double>::quiet_NaN());
                 continue;
             }
-            const long column = px < first ? first : px > last ? last : static_cast<long>(std::floor(px));
+            const long column = px < first ? first : px > last ? last : static_cast<long>(qRound(px));
             columns_.Add(i, column, values_[k]);
         }
         columns_.Points(indexes_);
@@ -248,7 +290,7 @@ private:
         for (std::size_t j = 0; j < indexes_.size(); ++j) {
             if (indexes_[j] < 0) continue;
             const auto k = static_cast<std::size_t>(indexes_[j]);
-            const QPointF p(kx(keys_[k]), ky(values_[k]));
+            const QPointF p = Whole(kx(keys_[k]), ky(values_[k]));
             if (j > 0 && indexes_[j - 1] >= 0) lines_.emplace_back(previous, p);
             previous = p;
         }
@@ -257,7 +299,6 @@ private:
     struct ColumnView {
         double lower = 0, upper = 0;
         int left = 0, right = -1;
-        double dpr = 0;
         bool operator==(const ColumnView&) const = default;
     };
     struct View {
@@ -265,10 +306,10 @@ private:
         double keyLower = 0, keyUpper = 0, valueLower = 0, valueUpper = 0;
         QPen pen;
         double dpr = 0;
-        bool antialiased = false;
+        bool aliased = true;
         bool operator==(const View& o) const {
             return area == o.area && keyLower == o.keyLower && keyUpper == o.keyUpper && valueLower == o.valueLower &&
-                   valueUpper == o.valueUpper && pen == o.pen && dpr == o.dpr && antialiased == o.antialiased;
+                   valueUpper == o.valueUpper && pen == o.pen && dpr == o.dpr && aliased == o.aliased;
         }
     };
 
@@ -306,8 +347,10 @@ private:
 
 // The graph control: QCustomPlot drawn straight onto the window each time it is painted, on
 // the background of the widget (the plot area paints its own). A change asks for a paint
-// (update) instead of drawing at once: the graphs changed by one reading are drawn in the
-// same pass as the window, without a copy through a buffer of their own.
+// instead of drawing at once, so the graphs changed by one reading are drawn in one pass with
+// the window and without a copy through a buffer of their own. A change that moves nothing
+// else (lines added to a curve, a cursor moved) asks for the pixels it touches only: the
+// graph is not laid out again and only that part of the window is painted.
 class GraphWidget : public QCustomPlot {
 public:
     explicit GraphWidget(QWidget* parent) : QCustomPlot(parent) {
@@ -316,31 +359,86 @@ public:
         mPaintBuffers.clear();
         mPaintBuffers.append(QSharedPointer<QCPAbstractPaintBuffer>(new PixelBuffer));
     }
+    // Anything may have changed: laid out and drawn whole at the next paint.
+    void ChangedAll() {
+        whole_ = true;
+        update();
+    }
+    // Only these pixels changed, with the graph laid out as it was painted last.
+    void Changed(const QRegion& pixels) {
+        if (!whole_ && !pixels.isEmpty()) update(pixels);
+    }
+    bool LaidOut() const { return laidOutOnce_ && !whole_; }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void resizeEvent(QResizeEvent* event) override {
+        whole_ = true;
+        QCustomPlot::resizeEvent(event);
+    }
+    void paintEvent(QPaintEvent* event) override {
         ++g_draws;
         QCPPainter painter(this);
         if (!painter.isActive()) return;
-        QCustomPlot::updateLayout();  // where the plot area is now; draw() does not lay out again
-        laidOut_ = true;
+        const bool layout = whole_ || !laidOutOnce_;
+        whole_ = false;
+        if (layout) QCustomPlot::updateLayout();  // where the plot area is now
+        laidOutOnce_ = true;
+        laidOut_ = true;  // draw() does not lay out again
+        QCPAxisRect* area = axisRectCount() == 1 ? axisRect() : nullptr;
         if (mBackgroundBrush.style() != Qt::NoBrush) {
             QRegion back(mViewport);
-            QCPAxisRect* area = axisRectCount() == 1 ? axisRect() : nullptr;
             if (area && area->visible() && area->backgroundBrush().style() == Qt::SolidPattern &&
                 area->backgroundBrush().isOpaque() && area->background().isNull())
                 back -= area->rect();
+            back &= event->region();
             for (const QRect& r : back) painter.fillRect(r, mBackgroundBrush);
         }
+        // Inside the plot area, clear of the ticks, the axes draw nothing.
+        leaveAxes_ = !layout && area && ClearOfAxes(*area, event->region().boundingRect());
         draw(&painter);
+        leaveAxes_ = false;
         laidOut_ = false;
+    }
+    // QCustomPlot's drawing (background, then each layer), without the axes' layer when
+    // nothing it draws is to be painted.
+    void draw(QCPPainter* painter) override {
+        updateLayout();
+        drawBackground(painter);
+        QCPLayer* axes = leaveAxes_ ? layer(QStringLiteral("axes")) : nullptr;
+        for (QCPLayer* l : std::as_const(mLayers))
+            if (l != axes) (l->*kDrawLayer)(painter);
     }
     void updateLayout() override {
         if (!laidOut_) QCustomPlot::updateLayout();
     }
 
 private:
+    // Whether r keeps clear of what the visible axes draw inside the plot area (their ticks).
+    static bool ClearOfAxes(QCPAxisRect& area, const QRect& r) {
+        QRect inner = area.rect();
+        for (QCPAxis* a : area.axes()) {
+            if (!a->visible()) continue;
+            if (a->tickLabelSide() != QCPAxis::lsOutside) return false;
+            const int in = std::max({a->tickLengthIn(), a->subTickLengthIn(), a->basePen().width()}) + 2;
+            switch (a->axisType()) {
+                case QCPAxis::atLeft: inner.setLeft(std::max(inner.left(), area.rect().left() + in)); break;
+                case QCPAxis::atRight: inner.setRight(std::min(inner.right(), area.rect().right() - in)); break;
+                case QCPAxis::atTop: inner.setTop(std::max(inner.top(), area.rect().top() + in)); break;
+                case QCPAxis::atBottom: inner.setBottom(std::min(inner.bottom(), area.rect().bottom() - in)); break;
+            }
+        }
+        return inner.contains(r);
+    }
+    // QCPLayer::draw, which QCustomPlot calls for each layer.
+    struct LayerAccess : QCPLayer {
+        using QCPLayer::draw;
+    };
+    static constexpr void (QCPLayer::*kDrawLayer)(QCPPainter*) = &LayerAccess::draw;
+
+    bool whole_ = true;
+    bool laidOutOnce_ = false;
     bool laidOut_ = false;
+    bool leaveAxes_ = false;
 };
 
 // Draws a graph now instead of at the next paint.
@@ -391,8 +489,31 @@ QCustomPlot* GraphOf(int panel, int graph, int& error) {
 
 // The graph is drawn again at the next paint of the window.
 void Replot(QCustomPlot* plot) {
-    if (dynamic_cast<GraphWidget*>(plot)) plot->update();
+    if (auto* g = dynamic_cast<GraphWidget*>(plot)) g->ChangedAll();
     else plot->replot(QCustomPlot::rpQueuedReplot);
+}
+
+// The pixels a cursor covers: the two lines of cursor 1's crosshair across the plot area,
+// the mark of the others.
+QRegion CursorPixels(QCustomPlot* plot, const Cursor& c) {
+    if (!c.tracer || !c.tracer->visible()) return {};
+    const QPoint p = c.tracer->position->pixelPosition().toPoint();
+    const int w = c.tracer->pen().width() + 2;
+    if (c.tracer->style() == QCPItemTracer::tsCrosshair) {
+        const QRect area = plot->axisRect()->rect();
+        return QRegion(QRect(area.left() - 1, p.y() - w, area.width() + 2, 2 * w + 1)) +
+               QRegion(QRect(p.x() - w, area.top() - 1, 2 * w + 1, area.height() + 2));
+    }
+    const int r = static_cast<int>(std::ceil(c.tracer->size())) + w;
+    return QRegion(QRect(p.x() - r, p.y() - r, 2 * r + 1, 2 * r + 1));
+}
+
+// Changes to cursor number `cursor` are shown: only the pixels it left and those it covers now,
+// when the graph is laid out as it was painted (before: CursorPixels before the change).
+void ShowCursorMove(QCustomPlot* plot, const Cursor& c, const QRegion& before) {
+    auto* g = dynamic_cast<GraphWidget*>(plot);
+    if (g && g->LaidOut()) g->Changed(before + CursorPixels(plot, c));
+    else Replot(plot);
 }
 
 // Automatic axes follow the plots; an empty or unusable data range keeps the last range.
@@ -562,10 +683,18 @@ int AppendPoints(int panel, int graph, int handle, const X* x, const double* y, 
     auto c = s.curves.find(handle);
     if (c == s.curves.end()) return kUiBadIndex;
     if (count == 0) return 0;
-    c->second->Append(x, y, count);
+    Curve& curve = *c->second;
+    const int before = curve.Count();
+    const QCPRange keys = plot->xAxis->range(), values = plot->yAxis->range();
+    curve.Append(x, y, count);
     Rescale(plot, s);
-    PlaceCursor(plot, s, 1);
-    Replot(plot);
+    PlaceCursor(plot, s, 1);  // on the same point as before
+    // With the same scales only the new lines change the picture.
+    auto* g = dynamic_cast<GraphWidget*>(plot);
+    if (g && g->LaidOut() && plot->xAxis->range() == keys && plot->yAxis->range() == values)
+        g->Changed(curve.Pixels(std::max(0, before - 1), curve.Count()));
+    else
+        Replot(plot);
     return 0;
 }
 
@@ -694,15 +823,18 @@ int DeleteGraphPlot(int panel, int graph, int handle) {
 int SetPlotColor(int panel, int graph, int handle, int color) {
     KELTA_GRAPH_OR_RETURN(plot);
     GraphState& s = StateOf(plot);
+    const QColor wanted = ColorOf(color);
+    bool same = false;
     if (auto c = s.curves.find(handle); c != s.curves.end()) {
-        c->second->setPen(QPen(ColorOf(color)));
+        same = c->second->pen().color() == wanted;
+        if (!same) c->second->setPen(QPen(wanted));
     } else if (auto i = s.items.find(handle); i != s.items.end()) {
-        if (auto* t = qobject_cast<QCPItemText*>(i->second)) t->setColor(ColorOf(color));
-        if (auto* l = qobject_cast<QCPItemLine*>(i->second)) l->setPen(QPen(ColorOf(color)));
+        if (auto* t = qobject_cast<QCPItemText*>(i->second)) t->setColor(wanted);
+        if (auto* l = qobject_cast<QCPItemLine*>(i->second)) l->setPen(QPen(wanted));
     } else {
         return kUiBadIndex;
     }
-    Replot(plot);
+    if (!same) Replot(plot);
     return 0;
 }
 
@@ -846,10 +978,11 @@ int SetCursorToPoint(int panel, int graph, int cursor, int handle, int index) {
     GraphState& s = StateOf(plot);
     const int n = PointCount(s, handle);
     if (n < 0 || index < 0 || index >= n) return kUiBadIndex;
+    const QRegion before = CursorPixels(plot, s.cursors[0]);
     s.cursors[0].plot = handle;
     s.cursors[0].index = index;
     PlaceCursor(plot, s, 1);
-    Replot(plot);
+    ShowCursorMove(plot, s.cursors[0], before);
     return 0;
 }
 
@@ -867,8 +1000,10 @@ int SetCursorPosition(int panel, int graph, int cursor, double x, double y) {
     KELTA_GRAPH_OR_RETURN(plot);
     if (cursor < 1 || cursor > 3) return kUiBadIndex;
     GraphState& s = StateOf(plot);
-    s.cursors[cursor - 1].tracer->position->setCoords(x, y);
-    Replot(plot);
+    Cursor& c = s.cursors[cursor - 1];
+    const QRegion before = CursorPixels(plot, c);
+    c.tracer->position->setCoords(x, y);
+    ShowCursorMove(plot, c, before);
     return 0;
 }
 
