@@ -1,10 +1,16 @@
 // List boxes, rings and text boxes: items with a label and an integer value, lines of text; failures return kUiBadPanel, kUiBadControl, kUiBadIndex or kUiBadValue (not a list).
+#include <QApplication>
+#include <QCache>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStaticText>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -59,6 +65,64 @@ void ListModel::Clear() {
 
 namespace {
 
+// Paints a list row as the style does, the text of a row that is not selected (one line that
+// fits) from a cache of laid-out texts: rows painted again (the one no longer selected at each
+// reading, those scrolled back into view) cost no new text layout. (Light text on the selection
+// is left to the style: it blends it otherwise than a laid-out text.)
+class RowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        const auto plain = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration |
+                           QStyleOptionViewItem::WrapText;
+        if ((opt.features & plain) || opt.text.isEmpty() || opt.text.contains(QLatin1Char('\n')) ||
+            (opt.state & (QStyle::State_Editing | QStyle::State_Selected)) || opt.displayAlignment != (Qt::AlignLeft | Qt::AlignVCenter) ||
+            opt.direction != Qt::LeftToRight) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const QString text = opt.text;
+        opt.text.clear();  // the style draws the rest; where the text goes does not depend on it
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget).adjusted(margin, 0, -margin, 0);
+        const QStaticText& laid = Laid(text, opt.font);
+        if (laid.size().width() > area.width()) {  // elided by the style
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !(opt.state & QStyle::State_Active)) group = QPalette::Inactive;
+        const QColor color = opt.palette.color(group, QPalette::Text);
+        const QSize size = laid.size().toSize();
+        painter->save();
+        painter->setFont(opt.font);
+        painter->setPen(color);
+        painter->drawStaticText(QPointF(area.x(), area.y() + (area.height() - size.height()) / 2), laid);
+        painter->restore();
+    }
+
+private:
+    const QStaticText& Laid(const QString& text, const QFont& font) const {
+        if (font != font_) {
+            cache_.clear();
+            font_ = font;
+        }
+        if (QStaticText* t = cache_.object(text)) return *t;
+        auto* t = new QStaticText(text);
+        t->setTextFormat(Qt::PlainText);
+        t->prepare(QTransform(), font);
+        cache_.insert(text, t);
+        return *t;
+    }
+    mutable QCache<QString, QStaticText> cache_{256};
+    mutable QFont font_;
+};
+
 // A list box: one column of rows as high as each other, as wide as the first row or the view.
 // A table view shows them: it keeps the rows as sections of a header, so that a row added at
 // the end costs the same however many there are (a QListView lays every row out again, which
@@ -76,6 +140,7 @@ public:
             h->setMinimumSectionSize(1);
             h->setSectionResizeMode(QHeaderView::Fixed);
         }
+        setItemDelegate(new RowDelegate(this));
     }
     void setModel(QAbstractItemModel* model) override {
         QTableView::setModel(model);
@@ -104,7 +169,10 @@ public:
     }
 
     // Lays the rows out after a change of the model. When rows were only added at the end, the
-    // rows above are where they were: only the new rows are painted instead of all those shown.
+    // rows above are where they were: only the new rows are painted instead of all those shown,
+    // and once the scroll bar shows, its range just grows by as many rows. The scroll area is
+    // not told (it would lay its children out again and repaint both scroll bars): the bar
+    // shows already and stays.
     void doItemsLayout() override {
         const int from = appendedFrom_;
         appendedFrom_ = -1;
@@ -112,7 +180,13 @@ public:
             QTableView::doItemsLayout();
             return;
         }
-        updateGeometries();
+        QScrollBar* bar = verticalScrollBar();
+        if (verticalScrollMode() == ScrollPerItem && bar->maximum() > 0 && !bar->isHidden()) {
+            const QSignalBlocker quiet(bar);
+            bar->setRange(0, bar->maximum() + model()->rowCount(rootIndex()) - from);
+        } else {
+            updateGeometries();
+        }
         const int y = rowViewportPosition(from);
         if (y < viewport()->height()) viewport()->update(QRect(0, std::max(0, y), viewport()->width(), viewport()->height()));
     }
