@@ -381,9 +381,13 @@ protected:
         if (!painter.isActive()) return;
         const bool layout = whole_ || !laidOutOnce_;
         whole_ = false;
-        if (layout) QCustomPlot::updateLayout();  // where the plot area is now
+        if (layout) {
+            QCustomPlot::updateLayout();  // where the plot area is now
+            backValid_ = false;
+        }
         laidOutOnce_ = true;
         laidOut_ = true;  // draw() does not lay out again
+        painting_ = true;
         QCPAxisRect* area = axisRectCount() == 1 ? axisRect() : nullptr;
         if (mBackgroundBrush.style() != Qt::NoBrush) {
             QRegion back(mViewport);
@@ -398,21 +402,48 @@ protected:
         draw(&painter);
         leaveAxes_ = false;
         laidOut_ = false;
+        painting_ = false;
     }
     // QCustomPlot's drawing (background, then each layer), without the axes' layer when
-    // nothing it draws is to be painted.
+    // nothing it draws is to be painted. When the widget paints itself, the plot area's
+    // background and grid come from an image of them made at the last layout.
     void draw(QCPPainter* painter) override {
         updateLayout();
         drawBackground(painter);
         QCPLayer* axes = leaveAxes_ ? layer(QStringLiteral("axes")) : nullptr;
-        for (QCPLayer* l : std::as_const(mLayers))
-            if (l != axes) (l->*kDrawLayer)(painter);
+        const bool cached = painting_ && BackCached();
+        if (cached) painter->drawImage(backRect_.topLeft(), back_);
+        for (int i = 0; i < mLayers.size(); ++i)
+            if (mLayers[i] != axes && !(cached && i < 2)) (mLayers[i]->*kDrawLayer)(painter);
     }
     void updateLayout() override {
         if (!laidOut_) QCustomPlot::updateLayout();
     }
 
 private:
+    // Makes the image of the plot area's background and grid layers if there is none since the
+    // last layout; false when they cannot be kept so (other layers first, no opaque backgrounds).
+    bool BackCached() {
+        QCPAxisRect* area = axisRectCount() == 1 ? axisRect() : nullptr;
+        if (!area || mLayers.size() < 2 || mLayers[0] != layer(QStringLiteral("background")) ||
+            mLayers[1] != layer(QStringLiteral("grid")) || mBackgroundBrush.style() != Qt::SolidPattern ||
+            !mBackgroundBrush.isOpaque() || area->backgroundBrush().style() != Qt::SolidPattern ||
+            !area->backgroundBrush().isOpaque() || !area->background().isNull())
+            return false;
+        const double dpr = devicePixelRatioF();
+        if (backValid_ && back_.devicePixelRatio() == dpr) return true;
+        backRect_ = area->rect().adjusted(0, -1, 0, 0);  // the layers' clip reaches a row above
+        const QSize size = (QSizeF(backRect_.size()) * dpr).toSize();
+        if (back_.size() != size) back_ = QImage(size, QImage::Format_RGB32);
+        back_.setDevicePixelRatio(dpr);
+        back_.fill(mBackgroundBrush.color());
+        QCPPainter p(&back_);
+        p.translate(-backRect_.topLeft());
+        (mLayers[0]->*kDrawLayer)(&p);
+        (mLayers[1]->*kDrawLayer)(&p);
+        backValid_ = true;
+        return true;
+    }
     // Whether r keeps clear of what the visible axes draw inside the plot area (their ticks).
     static bool ClearOfAxes(QCPAxisRect& area, const QRect& r) {
         QRect inner = area.rect();
@@ -439,6 +470,10 @@ private:
     bool laidOutOnce_ = false;
     bool laidOut_ = false;
     bool leaveAxes_ = false;
+    bool painting_ = false;  // in the widget's own paint event
+    QImage back_;            // the background and grid layers over backRect_
+    QRect backRect_;
+    bool backValid_ = false;
 };
 
 // Draws a graph now instead of at the next paint.
