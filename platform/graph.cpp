@@ -397,10 +397,12 @@ protected:
             back &= event->region();
             for (const QRect& r : back) painter.fillRect(r, mBackgroundBrush);
         }
-        // Inside the plot area, clear of the ticks, the axes draw nothing.
-        leaveAxes_ = !layout && area && ClearOfAxes(*area, event->region().boundingRect());
+        // A part of the graph away from an axis leaves that axis out (its ticks inside the
+        // plot area, everything beyond its side).
+        leftOut_.clear();
+        if (!layout && area) leftOut_ = AxesClearOf(*area, event->region().boundingRect());
         draw(&painter);
-        leaveAxes_ = false;
+        leftOut_.clear();
         laidOut_ = false;
         painting_ = false;
     }
@@ -410,11 +412,23 @@ protected:
     void draw(QCPPainter* painter) override {
         updateLayout();
         drawBackground(painter);
-        QCPLayer* axes = leaveAxes_ ? layer(QStringLiteral("axes")) : nullptr;
+        QCPLayer* axes = layer(QStringLiteral("axes"));
         const bool cached = painting_ && BackCached();
         if (cached) painter->drawImage(backRect_.topLeft(), back_);
-        for (int i = 0; i < mLayers.size(); ++i)
-            if (mLayers[i] != axes && !(cached && i < 2)) (mLayers[i]->*kDrawLayer)(painter);
+        for (int i = 0; i < mLayers.size(); ++i) {
+            QCPLayer* l = mLayers[i];
+            if (cached && i < 2) continue;
+            if (l != axes || leftOut_.empty()) {
+                (l->*kDrawLayer)(painter);
+                continue;
+            }
+            // Hidden while their layer is drawn (the grids, their children, are drawn already).
+            int shown = 0;
+            for (QCPAxis* a : leftOut_) a->setVisible(false);
+            for (QCPLayerable* child : l->children()) shown += child->realVisibility() ? 1 : 0;
+            if (shown > 0) (l->*kDrawLayer)(painter);
+            for (QCPAxis* a : leftOut_) a->setVisible(true);
+        }
     }
     void updateLayout() override {
         if (!laidOut_) QCustomPlot::updateLayout();
@@ -444,21 +458,24 @@ private:
         backValid_ = true;
         return true;
     }
-    // Whether r keeps clear of what the visible axes draw inside the plot area (their ticks).
-    static bool ClearOfAxes(QCPAxisRect& area, const QRect& r) {
-        QRect inner = area.rect();
-        for (QCPAxis* a : area.axes()) {
-            if (!a->visible()) continue;
-            if (a->tickLabelSide() != QCPAxis::lsOutside) return false;
-            const int in = std::max({a->tickLengthIn(), a->subTickLengthIn(), a->basePen().width()}) + 2;
-            switch (a->axisType()) {
-                case QCPAxis::atLeft: inner.setLeft(std::max(inner.left(), area.rect().left() + in)); break;
-                case QCPAxis::atRight: inner.setRight(std::min(inner.right(), area.rect().right() - in)); break;
-                case QCPAxis::atTop: inner.setTop(std::max(inner.top(), area.rect().top() + in)); break;
-                case QCPAxis::atBottom: inner.setBottom(std::min(inner.bottom(), area.rect().bottom() - in)); break;
+    // The visible axes that draw nothing in r: r keeps clear of their ticks inside the plot
+    // area and of everything beyond its side.
+    static std::vector<QCPAxis*> AxesClearOf(QCPAxisRect& area, const QRect& r) {
+        std::vector<QCPAxis*> clear;
+        const QRect a = area.rect();
+        for (QCPAxis* axis : area.axes()) {
+            if (!axis->visible() || axis->tickLabelSide() != QCPAxis::lsOutside) continue;
+            const int in = std::max({axis->tickLengthIn(), axis->subTickLengthIn(), axis->basePen().width()}) + 2;
+            bool away = false;
+            switch (axis->axisType()) {
+                case QCPAxis::atLeft: away = r.left() >= a.left() + in; break;
+                case QCPAxis::atRight: away = r.right() <= a.right() - in; break;
+                case QCPAxis::atTop: away = r.top() >= a.top() + in; break;
+                case QCPAxis::atBottom: away = r.bottom() <= a.bottom() - in; break;
             }
+            if (away) clear.push_back(axis);
         }
-        return inner.contains(r);
+        return clear;
     }
     // QCPLayer::draw, which QCustomPlot calls for each layer.
     struct LayerAccess : QCPLayer {
@@ -469,7 +486,7 @@ private:
     bool whole_ = true;
     bool laidOutOnce_ = false;
     bool laidOut_ = false;
-    bool leaveAxes_ = false;
+    std::vector<QCPAxis*> leftOut_;  // axes this paint leaves out
     bool painting_ = false;  // in the widget's own paint event
     QImage back_;            // the background and grid layers over backRect_
     QRect backRect_;

@@ -9,12 +9,13 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QStaticText>
+#include <QTextLayout>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <algorithm>
+#include <limits>
 
 #include "platform/qt_text.h"
 #include "platform/ui.h"
@@ -65,10 +66,9 @@ void ListModel::Clear() {
 
 namespace {
 
-// Paints a list row as the style does, the text of a row that is not selected (one line that
-// fits) from a cache of laid-out texts: rows painted again (the one no longer selected at each
-// reading, those scrolled back into view) cost no new text layout. (Light text on the selection
-// is left to the style: it blends it otherwise than a laid-out text.)
+// Paints a list row as the style does, its text (one line that fits) laid out once and kept:
+// a row painted again (the one no longer selected at each reading, those scrolled back into
+// view) costs no new text layout, and a new row one layout instead of the style's several.
 class RowDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -80,7 +80,7 @@ public:
         const auto plain = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration |
                            QStyleOptionViewItem::WrapText;
         if ((opt.features & plain) || opt.text.isEmpty() || opt.text.contains(QLatin1Char('\n')) ||
-            (opt.state & (QStyle::State_Editing | QStyle::State_Selected)) || opt.displayAlignment != (Qt::AlignLeft | Qt::AlignVCenter) ||
+            (opt.state & QStyle::State_Editing) || opt.displayAlignment != (Qt::AlignLeft | Qt::AlignVCenter) ||
             opt.direction != Qt::LeftToRight) {
             QStyledItemDelegate::paint(painter, option, index);
             return;
@@ -89,37 +89,61 @@ public:
         opt.text.clear();  // the style draws the rest; where the text goes does not depend on it
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
         const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget).adjusted(margin, 0, -margin, 0);
-        const QStaticText& laid = Laid(text, opt.font);
-        if (laid.size().width() > area.width()) {  // elided by the style
+        const QTextLayout& laid = Laid(text, opt.font);
+        const QTextLine line = laid.lineAt(0);
+        if (line.naturalTextWidth() > area.width()) {  // elided by the style
             QStyledItemDelegate::paint(painter, option, index);
             return;
         }
-        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        // The background, the text, then the focus frame over them, as the style's own item
+        // painting does.
+        const bool focus = opt.state & QStyle::State_HasFocus;
+        QStyleOptionViewItem back = opt;
+        back.state &= ~QStyle::State_HasFocus;
+        style->drawControl(QStyle::CE_ItemViewItem, &back, painter, widget);
         QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
         if (group == QPalette::Normal && !(opt.state & QStyle::State_Active)) group = QPalette::Inactive;
-        const QColor color = opt.palette.color(group, QPalette::Text);
-        const QSize size = laid.size().toSize();
+        const QColor color =
+            opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text);
+        const int height = qRound(line.height());
         painter->save();
-        painter->setFont(opt.font);
+        painter->setClipRect(opt.rect);
         painter->setPen(color);
-        painter->drawStaticText(QPointF(area.x(), area.y() + (area.height() - size.height()) / 2), laid);
+        laid.draw(painter, QPointF(area.x(), area.y() + (area.height() - height) / 2));
+        if (focus) {
+            QStyleOptionFocusRect frame;
+            frame.QStyleOption::operator=(opt);
+            frame.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &opt, widget);
+            frame.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+            const QPalette::ColorGroup g = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+            frame.backgroundColor = opt.palette.color(g, opt.state & QStyle::State_Selected ? QPalette::Highlight : QPalette::Window);
+            style->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, painter, widget);
+        }
         painter->restore();
     }
 
 private:
-    const QStaticText& Laid(const QString& text, const QFont& font) const {
+    // The text laid out on one line in the font.
+    const QTextLayout& Laid(const QString& text, const QFont& font) const {
         if (font != font_) {
             cache_.clear();
             font_ = font;
         }
-        if (QStaticText* t = cache_.object(text)) return *t;
-        auto* t = new QStaticText(text);
-        t->setTextFormat(Qt::PlainText);
-        t->prepare(QTransform(), font);
+        if (QTextLayout* t = cache_.object(text)) return *t;
+        auto* t = new QTextLayout(text, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::ManualWrap);
+        option.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        t->setTextOption(option);
+        t->beginLayout();
+        QTextLine line = t->createLine();
+        line.setLineWidth(std::numeric_limits<int>::max() / 256);
+        line.setPosition(QPointF(0, 0));
+        t->endLayout();
         cache_.insert(text, t);
         return *t;
     }
-    mutable QCache<QString, QStaticText> cache_{256};
+    mutable QCache<QString, QTextLayout> cache_{256};
     mutable QFont font_;
 };
 
