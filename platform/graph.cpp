@@ -247,7 +247,11 @@ protected:
 
 private:
     bool Finite(std::size_t i) const { return std::isfinite(keys_[i]) && std::isfinite(values_[i]); }
-    static QPointF Whole(double x, double y) { return QPointF(qRound(x), qRound(y)); }
+    // The whole pixel of a position (far beyond any window kept within int).
+    static QPointF Whole(double x, double y) {
+        constexpr double kFar = 1e9;
+        return QPointF(qRound(std::clamp(x, -kFar, kFar)), qRound(std::clamp(y, -kFar, kFar)));
+    }
 
     // Adds the lines joining point i - 1 to i for i in [from, to), where both are finite;
     // aliased: between whole pixels.

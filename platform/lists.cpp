@@ -88,7 +88,8 @@ public:
         const QString text = opt.text;
         opt.text.clear();  // the style draws the rest; where the text goes does not depend on it
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-        const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget).adjusted(margin, 0, -margin, 0);
+        const QRect area =
+            style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget).adjusted(margin, 0, -margin, 0);
         const QTextLayout& laid = Laid(text, opt.font);
         const QTextLine line = laid.lineAt(0);
         if (line.naturalTextWidth() > area.width()) {  // elided by the style
@@ -116,7 +117,8 @@ public:
             frame.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &opt, widget);
             frame.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
             const QPalette::ColorGroup g = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
-            frame.backgroundColor = opt.palette.color(g, opt.state & QStyle::State_Selected ? QPalette::Highlight : QPalette::Window);
+            frame.backgroundColor =
+                opt.palette.color(g, opt.state & QStyle::State_Selected ? QPalette::Highlight : QPalette::Window);
             style->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, painter, widget);
         }
         painter->restore();
@@ -212,7 +214,8 @@ public:
             updateGeometries();
         }
         const int y = rowViewportPosition(from);
-        if (y < viewport()->height()) viewport()->update(QRect(0, std::max(0, y), viewport()->width(), viewport()->height()));
+        if (y < viewport()->height())
+            viewport()->update(QRect(0, std::max(0, y), viewport()->width(), viewport()->height()));
     }
 
 protected:

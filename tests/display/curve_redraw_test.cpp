@@ -103,7 +103,8 @@ TEST_F(CurveRedrawTest, ACurveThatDidNotOnlyGrowIsPlottedFromScratch) {
         {"as many points", [] {}, 50},
         {"another buffer", [] { AllocChannelBuffer(0); }, 60},
         {"an earlier point changed", [] { point[0][49] += 1; }, 60},
-        {"the curve deleted", [] { ui::DeleteGraphPlot(Info[static_cast<std::size_t>(Mesure[0].window)].panel, GRAPH_GRAPH, -1); }, 60},
+        {"the curve deleted",
+         [] { ui::DeleteGraphPlot(Info[static_cast<std::size_t>(Mesure[0].window)].panel, GRAPH_GRAPH, -1); }, 60},
         {"the record's curve forgotten", [] { Mesure[0].plot = -1; }, 60},
         {"the recording emptied", [] { ClearRecording(); }, 60},
     };
@@ -177,7 +178,8 @@ TEST_F(CurveRedrawTest, OtherSourcesOrFewerPointsRedrawADerivedCurveFromScratch)
     EXPECT_DOUBLE_EQ(newest[3], point[0][50] * point[0][50]);
     Shown s = ShownBy(w, XY[3].plot);
     ASSERT_EQ(s.points.size(), 51u);
-    for (int i = 0; i <= 50; ++i) EXPECT_DOUBLE_EQ(s.points[static_cast<std::size_t>(i)].second, point[0][i] * point[0][i]);
+    for (int i = 0; i <= 50; ++i)
+        EXPECT_DOUBLE_EQ(s.points[static_cast<std::size_t>(i)].second, point[0][i] * point[0][i]);
     plot = XY[3].plot;
     newest = RedrawDerivedCurves(20);
     EXPECT_NE(XY[3].plot, plot);

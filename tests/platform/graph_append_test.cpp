@@ -203,7 +203,8 @@ TEST_F(GraphAppendTest, AppendedPointByPointOrInChunksEqualsPlottedAtOnce) {
             const QImage wholeImage = Render(panels_[0]), grownImage = Render(panels_[1]);
             int differ = 0;
             for (int yy = 0; yy < wholeImage.height(); ++yy)
-                for (int xx = 0; xx < wholeImage.width(); ++xx) differ += wholeImage.pixel(xx, yy) != grownImage.pixel(xx, yy);
+                for (int xx = 0; xx < wholeImage.width(); ++xx)
+                    differ += wholeImage.pixel(xx, yy) != grownImage.pixel(xx, yy);
             EXPECT_EQ(differ, 0) << name;
         }
     }
@@ -276,8 +277,8 @@ TEST_F(GraphAppendTest, ReducedDrawingShowsWhatEveryLineShows) {
 class PartialPaints : public QObject {
 public:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Paint && static_cast<QPaintEvent*>(e)->region() != QRegion(static_cast<QWidget*>(o)->rect()))
-            ++count;
+        const auto* w = static_cast<QWidget*>(o);
+        if (e->type() == QEvent::Paint && static_cast<QPaintEvent*>(e)->region() != QRegion(w->rect())) ++count;
         return false;
     }
     int count = 0;

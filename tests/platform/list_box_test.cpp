@@ -22,8 +22,8 @@ using uir::DATA_LIST;
 
 std::string Row(int i) {
     char buf[96];
-    std::snprintf(buf, sizeof buf, "%5d 12-15-2026 10:20:%02d  01.%03d     -2.500     03.000     04.000    ", i + 1, i % 60,
-                  i % 1000);
+    std::snprintf(buf, sizeof buf, "%5d 12-15-2026 10:20:%02d  01.%03d     -2.500     03.000     04.000    ", i + 1,
+                  i % 60, i % 1000);
     return buf;
 }
 
