@@ -160,6 +160,7 @@ public:
         setWordWrap(false);
         setCornerButtonEnabled(false);
         setSelectionBehavior(SelectRows);
+        setVerticalScrollMode(ScrollPerItem);  // as a list view scrolls, whatever the style says
         setHorizontalScrollMode(ScrollPerPixel);
         for (QHeaderView* h : {horizontalHeader(), verticalHeader()}) {
             h->hide();
