@@ -1,12 +1,14 @@
-// One reading tick with four quiro channels on simulators, their four channel windows and four
+// The reading tick with four quiro channels on simulators, their four channel windows and four
 // derived windows (the window table holds eight graph windows), at a given number of stored
-// points; and the memory of a full recording.
+// points, with the main window at its default size or at 1920x1080; and the memory of a full
+// recording. A tick's time is the process's CPU time: the reading, the data row, the LCD, the
+// curves and the painting of the window.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cmath>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +19,7 @@
 #include "bench/bench_program.h"
 #include "acquisition/sampling.h"
 #include "app/startup.h"
+#include "display/screen.h"
 #include "display/windows.h"
 #include "instrument/instrument.h"
 #include "platform/graph.h"
@@ -31,7 +34,13 @@ namespace kelta {
 namespace {
 
 struct Recording {
-    Recording() {
+    // large: the main window at 1920x1080, the windows tiled in it.
+    explicit Recording(bool large = false) {
+        if (large) {
+            ui::SetPanelAttribute(FenPrinc.main, ui::ATTR_WIDTH, 1920);
+            ui::SetPanelAttribute(FenPrinc.main, ui::ATTR_HEIGHT, 1080);
+            ui::ProcessSystemEvents();
+        }
         for (int ch = 0; ch < kChannels; ++ch) {
             sims[ch] = std::make_unique<sim::QuiroSim>();
             sims[ch]->Start();
@@ -63,38 +72,71 @@ struct Recording {
         for (auto& s : sims) s->Stop();
         ClearSerialPortMap();
     }
-    // n stored points with a row each, as if the recording had run that long.
-    void Fill(int n) {
+    // n stored points with a row each, as if the recording had run that long; the curves drawn.
+    [[gnu::noinline]] void Fill(int n) {
         for (int i = 0; i < n; ++i) {
             ptx[i] = i;
-            for (int ch = 0; ch < kChannels; ++ch) point[static_cast<std::size_t>(ch)][i] = std::sin(i * 0.01) * (ch + 1);
+            // A little beyond the simulators' amplitude: the readings to come stay within the
+            // scales the recording so far has set.
+            for (int ch = 0; ch < kChannels; ++ch)
+                point[static_cast<std::size_t>(ch)][i] = std::sin(i * 0.01) * (ch + 1) * 1.1;
             ui::InsertListItem(Info[0].panel, uir::DATA_LIST, -1,
                                "    1 12-15-2026 10:20:30  01.000     02.000     03.000     04.000    ", i);
         }
         Acq.nbPoints = n;
         pas_x = n;
+        for (int ch = 0; ch < kChannels; ++ch) RedrawChannelCurve(ch, n);
+        RedrawDerivedCurves(n - 1);
+        // The windows zoomed out as they would have been by the ticks so far (one step a tick).
+        for (int step = 0; step < 11; ++step)
+            for (int w = 2; w < nbPanel; ++w)
+                if (w != XY[0].window) KeepNewestVisible(w);
+        DrawNow();
+    }
+    // Runs what the tick queued: the layout of the data list, the painting of the window (the
+    // graphs are drawn as they are painted).
+    static void DrawNow() {
+        ui::ProcessSystemEvents();
+        ui::ProcessSystemEvents();
+    }
+    // One reading tick: the reading stored and shown, the window painted. (Fill and Tick are
+    // functions of their own for profilers: valgrind --toggle-collect='*Recording::Tick*'.)
+    [[gnu::noinline]] static void Tick() {
+        Cadence(FenPrinc.main, uir::MAIN_TIMER, ui::EVENT_TIMER_TICK, nullptr, 0, 0);
+        DrawNow();
     }
     bench::StartedProgram program;  // first: started before the instruments, discarded after them
     std::unique_ptr<sim::QuiroSim> sims[kChannels];
 };
 
+// The reading ticks of a recording that reaches a given number of points: it holds kTicks
+// points fewer (its windows zoomed out as far as a recording zooms them) and each iteration is
+// one tick, which appends a point. Arguments: the points stored after the last tick (kTicks:
+// the first ticks of a recording; kPointCapacity - 1: the end of a full one); 1 for the main
+// window at 1920x1080 with the windows tiled in it. Counters: graphs painted per tick (8).
+constexpr int kTicks = 50;
+
 void BM_CadenceTick(benchmark::State& state) {
-    Recording r;
+    Recording r(state.range(1) != 0);
     const int n = static_cast<int>(state.range(0));
-    r.Fill(n);
-    for (auto _ : state) {
-        Cadence(FenPrinc.main, uir::MAIN_TIMER, ui::EVENT_TIMER_TICK, nullptr, 0, 0);
-        ui::ProcessSystemEvents();  // the graphs are drawn here
-        state.PauseTiming();
-        Acq.nbPoints = n;  // the next tick stores at the same place again
-        pas_x = n;
-        Acq.running = 1;   // the tick at 29999 filled the buffer and stopped the recording
-        ui::DeleteListItem(Info[0].panel, uir::DATA_LIST, n, -1);
-        state.ResumeTiming();
-    }
-    state.counters["points"] = n;
+    const int start = std::max(0, n - kTicks);
+    r.Fill(start);
+    int H = 0, Wd = 0;
+    MainWindowSize(H, Wd);
+    const long draws = ui::GraphDrawCount();
+    for (auto _ : state) Recording::Tick();
+    state.counters["points"] = Acq.nbPoints;
+    state.counters["area_w"] = Wd;
+    state.counters["area_h"] = H;
+    state.counters["draws"] =
+        benchmark::Counter(static_cast<double>(ui::GraphDrawCount() - draws), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_CadenceTick)->Arg(1)->Arg(10000)->Arg(29999)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CadenceTick)
+    ->ArgNames({"points", "large"})
+    ->ArgsProduct({{kTicks, 10000, kPointCapacity - 1}, {0, 1}})
+    ->Iterations(kTicks)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 long PeakResidentKiB() {
     std::ifstream in("/proc/self/status");

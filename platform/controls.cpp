@@ -10,7 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
+#include <QAbstractItemView>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -45,7 +45,7 @@ void BindControl(PanelRec& p, int id, QObject* o) {
     } else if (auto* c = qobject_cast<QComboBox*>(o)) {
         QObject::connect(c, QOverload<int>::of(&QComboBox::activated), c,
                          [panel, id] { DispatchCommit(panel, id); });
-    } else if (auto* v = qobject_cast<QListView*>(o)) {
+    } else if (auto* v = qobject_cast<QAbstractItemView*>(o)) {
         AttachListControl(v, panel, id);
         AttachListSelectionEvents(v, panel, id);
     } else if (auto* box = qobject_cast<QPlainTextEdit*>(o)) {
@@ -448,7 +448,7 @@ int SimulateCommit(int panel, int control) {
     } else if (auto* cb = qobject_cast<QComboBox*>(o)) {
         // The user picks the shown item again from the ring's list.
         if (cb->currentIndex() >= 0) Q_EMIT cb->activated(cb->currentIndex());
-    } else if (qobject_cast<QListView*>(o) || qobject_cast<QLineEdit*>(o) || qobject_cast<QAbstractSpinBox*>(o)) {
+    } else if (qobject_cast<QAbstractItemView*>(o) || qobject_cast<QLineEdit*>(o) || qobject_cast<QAbstractSpinBox*>(o)) {
         PressKey(w, Qt::Key_Return);  // Enter on the current row or in the field
     } else {
         DispatchCommit(panel, control);  // scroll bars and graphs commit at the end of a drag

@@ -2,20 +2,25 @@
 
 #include <qcustomplot.h>
 
+#include <QImage>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
-#include <algorithm>
 #include <limits>
+#include <map>
 #include <memory>
+#include <vector>
 
+#include "platform/decimation.h"
 #include "platform/qt_text.h"
 #include "platform/ui_internal.h"
 
 namespace kelta::ui {
 namespace {
 
+using detail::ColumnDecimator;
 using detail::Ctrl;
 
 QColor ColorOf(int rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
@@ -68,16 +73,439 @@ struct Cursor {
     int index = -1;  // cursor 1: the point index
 };
 
-// Data range of a curve's finite points, kept from the pass that built it.
+// Data range of a curve's finite points, grown with the curve.
 struct Extent {
     bool any = false;
     double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+    void Add(double key, double value) {
+        if (!std::isfinite(value) || !std::isfinite(key)) return;
+        if (!any) {
+            *this = {true, key, key, value, value};
+            return;
+        }
+        xmin = std::min(xmin, key), xmax = std::max(xmax, key);
+        ymin = std::min(ymin, value), ymax = std::max(ymax, value);
+    }
 };
+
+// Pixel position along an axis, as QCPAxis::coordToPixel gives it, without a call per point on
+// a linear axis.
+struct AxisMap {
+    explicit AxisMap(const QCPAxis* a)
+        : axis(a),
+          linear(a->scaleType() == QCPAxis::stLinear && !a->rangeReversed()),
+          horizontal(a->orientation() == Qt::Horizontal),
+          lower(a->range().lower),
+          size(a->range().size()),
+          start(horizontal ? a->axisRect()->left() : a->axisRect()->bottom()),
+          length(horizontal ? a->axisRect()->width() : a->axisRect()->height()) {}
+    double operator()(double v) const {
+        if (!linear) return axis->coordToPixel(v);
+        return horizontal ? (v - lower) / size * length + start : start - (v - lower) / size * length;
+    }
+    const QCPAxis* axis;
+    bool linear, horizontal;
+    double lower, size, start, length;
+};
+
+// A curve: every point it was given (its point indexes), drawn as one-pixel lines joining
+// them in index order; a point with a non-finite coordinate is left out and breaks the line.
+// On the graph's own buffer the lines are kept in an image of the plot area, to which new
+// points add only their own lines: a reading costs the same at any length. The image is made
+// again when the view changes (axis ranges, size, pen); a curve whose keys grow is then drawn
+// from its columns of pixels (ColumnDecimator: the first, lowest, highest and last point of
+// each, a few lines per column whatever the count), which light the same pixels. Other
+// painters (exports) get every line.
+class Curve : public QCPAbstractPlottable, public QCPPlottableInterface1D {
+public:
+    Curve(QCPAxis* keyAxis, QCPAxis* valueAxis, bool sorted)
+        : QCPAbstractPlottable(keyAxis, valueAxis), sorted_(sorted) {}
+
+    template <typename X>
+    void Append(const X* x, const double* y, int count) {
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const std::size_t size = keys_.size() + static_cast<std::size_t>(count);
+        if (size > keys_.capacity()) {  // room to grow without a copy at every reading
+            keys_.reserve(std::max(size, 2 * keys_.capacity()));
+            values_.reserve(std::max(size, 2 * values_.capacity()));
+        }
+        for (int i = 0; i < count; ++i) {
+            const double key = static_cast<double>(x[i]);
+            if (sorted_ && !keys_.empty() && !(key >= keys_.back())) {
+                sorted_ = false;  // keys that go back: joined in index order as an X-Y curve
+                columns_.Clear();
+            }
+            keys_.push_back(key);
+            values_.push_back(std::isfinite(y[i]) ? y[i] : nan);
+            extent_.Add(key, y[i]);
+        }
+    }
+    int Count() const { return static_cast<int>(keys_.size()); }
+    double Key(int i) const { return keys_[static_cast<std::size_t>(i)]; }
+    double Value(int i) const { return values_[static_cast<std::size_t>(i)]; }
+    bool Sorted() const { return sorted_; }
+    const Extent& extent() const { return extent_; }
+
+    // The points as QCustomPlot reads a plottable's data.
+    QCPPlottableInterface1D* interface1D() override { return this; }
+    int dataCount() const override { return Count(); }
+    double dataMainKey(int index) const override { return Key(index); }
+    double dataSortKey(int index) const override { return Key(index); }
+    double dataMainValue(int index) const override { return Value(index); }
+    QCPRange dataValueRange(int index) const override { return QCPRange(Value(index), Value(index)); }
+    QPointF dataPixelPosition(int index) const override {
+        return QPointF(AxisMap(keyAxis())(Key(index)), AxisMap(valueAxis())(Value(index)));
+    }
+    bool sortKeyIsMainKey() const override { return true; }
+    QCPDataSelection selectTestRect(const QRectF&, bool) const override { return QCPDataSelection(); }
+    int findBegin(double sortKey, bool expandedRange = true) const override {
+        if (!sorted_) return 0;
+        const int i = static_cast<int>(std::lower_bound(keys_.begin(), keys_.end(), sortKey) - keys_.begin());
+        return expandedRange && i > 0 ? i - 1 : i;
+    }
+    int findEnd(double sortKey, bool expandedRange = true) const override {
+        if (!sorted_) return Count();
+        const int i = static_cast<int>(std::upper_bound(keys_.begin(), keys_.end(), sortKey) - keys_.begin());
+        return expandedRange && i < Count() ? i + 1 : i;
+    }
+
+    double selectTest(const QPointF&, bool, QVariant* = nullptr) const override { return -1; }
+    QCPRange getKeyRange(bool& found, QCP::SignDomain = QCP::sdBoth) const override {
+        found = extent_.any;
+        return QCPRange(extent_.xmin, extent_.xmax);
+    }
+    QCPRange getValueRange(bool& found, QCP::SignDomain = QCP::sdBoth, const QCPRange& = QCPRange()) const override {
+        found = extent_.any;
+        return QCPRange(extent_.ymin, extent_.ymax);
+    }
+
+    // The pixels of the lines joining points [from, to), within the plot area.
+    QRect Pixels(int from, int to) const {
+        const QRect area = keyAxis()->axisRect()->rect().adjusted(-2, -3, 2, 2);
+        const AxisMap kx(keyAxis()), ky(valueAxis());
+        double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+        bool any = false;
+        for (auto i = static_cast<std::size_t>(from); i < static_cast<std::size_t>(to); ++i) {
+            if (!Finite(i)) continue;
+            const double px = std::clamp(kx(keys_[i]), area.left() - 1.0, area.right() + 1.0);
+            const double py = std::clamp(ky(values_[i]), area.top() - 1.0, area.bottom() + 1.0);
+            x0 = any ? std::min(x0, px) : px, x1 = any ? std::max(x1, px) : px;
+            y0 = any ? std::min(y0, py) : py, y1 = any ? std::max(y1, py) : py;
+            any = true;
+        }
+        if (!any) return {};
+        const int pad = mPen.width() + 2;
+        const QRect r(QPoint(static_cast<int>(std::floor(x0)) - pad, static_cast<int>(std::floor(y0)) - pad),
+                      QPoint(static_cast<int>(std::ceil(x1)) + pad, static_cast<int>(std::ceil(y1)) + pad));
+        return r & area;
+    }
+
+protected:
+    void draw(QCPPainter* painter) override {
+        if (keys_.size() < 2) return;
+        painter->setPen(mPen);
+        // Like QCustomPlot's own lines, those drawn without antialiasing join whole pixels.
+        const bool vector = painter->modes().testFlag(QCPPainter::pmVectorized);
+        const bool aliased = !painter->antialiasing() && !vector;
+        if (vector || painter->modes().testFlag(QCPPainter::pmNoCaching)) {
+            lines_.clear();
+            AddLines(1, keys_.size(), aliased);
+            painter->drawLines(lines_.data(), static_cast<int>(lines_.size()));
+            return;
+        }
+        const QRect area = painter->clipBoundingRect().toAlignedRect();
+        if (area.isEmpty()) return;
+        const double dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        const View view{area, keyAxis()->range().lower, keyAxis()->range().upper, valueAxis()->range().lower,
+                        valueAxis()->range().upper, mPen, dpr, aliased};
+        lines_.clear();
+        if (!(view == view_) || image_.isNull()) {
+            const QSize size = (QSizeF(area.size()) * dpr).toSize();
+            if (image_.size() != size) image_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+            image_.setDevicePixelRatio(dpr);
+            image_.fill(Qt::transparent);
+            view_ = view;
+            if (sorted_ && aliased) ColumnLines();
+            else AddLines(1, keys_.size(), aliased);
+        } else if (imageDone_ < keys_.size()) {
+            AddLines(imageDone_, keys_.size(), aliased);
+        }
+        imageDone_ = keys_.size();
+        if (!lines_.empty()) {
+            QCPPainter p(&image_);
+            p.setAntialiasing(!aliased);
+            p.translate(-area.topLeft());
+            p.setPen(mPen);
+            p.drawLines(lines_.data(), static_cast<int>(lines_.size()));
+        }
+        painter->drawImage(area.topLeft(), image_);
+    }
+    void drawLegendIcon(QCPPainter* painter, const QRectF& rect) const override {
+        painter->setPen(mPen);
+        painter->drawLine(QLineF(rect.left(), rect.center().y(), rect.right(), rect.center().y()));
+    }
+
+private:
+    bool Finite(std::size_t i) const { return std::isfinite(keys_[i]) && std::isfinite(values_[i]); }
+    // The whole pixel of a position (far beyond any window kept within int).
+    static QPointF Whole(double x, double y) {
+        constexpr double kFar = 1e9;
+        return QPointF(qRound(std::clamp(x, -kFar, kFar)), qRound(std::clamp(y, -kFar, kFar)));
+    }
+
+    // Adds the lines joining point i - 1 to i for i in [from, to), where both are finite;
+    // aliased: between whole pixels.
+    void AddLines(std::size_t from, std::size_t to, bool aliased) {
+        const AxisMap kx(keyAxis()), ky(valueAxis());
+        const auto pixel = [&](std::size_t i) {
+            const double x = kx(keys_[i]), y = ky(values_[i]);
+            return aliased ? Whole(x, y) : QPointF(x, y);
+        };
+        for (std::size_t i = std::max<std::size_t>(from, 1); i < to; ++i)
+            if (Finite(i - 1) && Finite(i)) lines_.emplace_back(pixel(i - 1), pixel(i));
+    }
+
+    // Adds the lines, between whole pixels, through the first, lowest, highest and last point
+    // of each column of pixels: its lines are vertical and join what all of its points join.
+    // The points beyond either end of the plot area share one column there (only their lines
+    // towards the area show). The columns follow the points as they come and are made again
+    // when the key range or the area changes.
+    void ColumnLines() {
+        const QRect area = keyAxis()->axisRect()->rect();
+        const ColumnView view{keyAxis()->range().lower, keyAxis()->range().upper, area.left(), area.right()};
+        if (!(view == columnView_)) {
+            columns_.Clear();
+            columnView_ = view;
+        }
+        const long first = area.left() - 2, last = area.right() + 2;
+        const AxisMap kx(keyAxis()), ky(valueAxis());
+        for (int i = columns_.Added(); i < Count(); ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            const double px = kx(keys_[k]);
+            if (!std::isfinite(px)) {
+                columns_.Add(i, first, std::numeric_limits<double>::quiet_NaN());
+                continue;
+            }
+            const long column = px < first ? first : px > last ? last : static_cast<long>(qRound(px));
+            columns_.Add(i, column, values_[k]);
+        }
+        columns_.Points(indexes_);
+        QPointF previous;
+        for (std::size_t j = 0; j < indexes_.size(); ++j) {
+            if (indexes_[j] < 0) continue;
+            const auto k = static_cast<std::size_t>(indexes_[j]);
+            const QPointF p = Whole(kx(keys_[k]), ky(values_[k]));
+            if (j > 0 && indexes_[j - 1] >= 0) lines_.emplace_back(previous, p);
+            previous = p;
+        }
+    }
+
+    struct ColumnView {
+        double lower = 0, upper = 0;
+        int left = 0, right = -1;
+        bool operator==(const ColumnView&) const = default;
+    };
+    struct View {
+        QRect area;
+        double keyLower = 0, keyUpper = 0, valueLower = 0, valueUpper = 0;
+        QPen pen;
+        double dpr = 0;
+        bool aliased = true;
+        bool operator==(const View& o) const {
+            return area == o.area && keyLower == o.keyLower && keyUpper == o.keyUpper && valueLower == o.valueLower &&
+                   valueUpper == o.valueUpper && pen == o.pen && dpr == o.dpr && aliased == o.aliased;
+        }
+    };
+
+    std::vector<double> keys_, values_;  // values_: NaN where the value given was not finite
+    bool sorted_;
+    Extent extent_;
+    ColumnDecimator columns_;
+    ColumnView columnView_;
+    QImage image_;
+    View view_;
+    std::size_t imageDone_ = 0;  // points whose lines are in image_
+    std::vector<int> indexes_;
+    std::vector<QLineF> lines_;
+};
+
+long g_draws = 0;
+
+// QCustomPlot's replot draws into buffers that its paint event copies to the window. The graph
+// control draws straight onto the window when it is painted instead (GraphWidget): its one
+// buffer is a single pixel, which a replot of QCustomPlot's own (on a resize) draws into for
+// nothing.
+class PixelBuffer : public QCPAbstractPaintBuffer {
+public:
+    PixelBuffer() : QCPAbstractPaintBuffer(QSize(1, 1), 1.0), image_(1, 1, QImage::Format_ARGB32_Premultiplied) {}
+    QCPPainter* startPainting() override { return new QCPPainter(&image_); }
+    void draw(QCPPainter*) const override {}
+    void clear(const QColor&) override {}
+
+protected:
+    void reallocateBuffer() override {}
+
+private:
+    QImage image_;
+};
+
+// The graph control: QCustomPlot drawn straight onto the window each time it is painted, on
+// the background of the widget (the plot area paints its own). A change asks for a paint
+// instead of drawing at once, so the graphs changed by one reading are drawn in one pass with
+// the window and without a copy through a buffer of their own. A change that moves nothing
+// else (lines added to a curve, a cursor moved) asks for the pixels it touches only: the
+// graph is not laid out again and only that part of the window is painted.
+class GraphWidget : public QCustomPlot {
+public:
+    explicit GraphWidget(QWidget* parent) : QCustomPlot(parent) {
+        setPlottingHint(QCP::phImmediateRefresh, false);
+        if (QCPLayer* overlay = layer(QStringLiteral("overlay"))) overlay->setMode(QCPLayer::lmLogical);
+        mPaintBuffers.clear();
+        mPaintBuffers.append(QSharedPointer<QCPAbstractPaintBuffer>(new PixelBuffer));
+    }
+    // Anything may have changed: laid out and drawn whole at the next paint.
+    void ChangedAll() {
+        whole_ = true;
+        update();
+    }
+    // Only these pixels changed, with the graph laid out as it was painted last.
+    void Changed(const QRegion& pixels) {
+        if (!whole_ && !pixels.isEmpty()) update(pixels);
+    }
+    bool LaidOut() const { return laidOutOnce_ && !whole_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        whole_ = true;
+        QCustomPlot::resizeEvent(event);
+    }
+    void paintEvent(QPaintEvent* event) override {
+        ++g_draws;
+        QCPPainter painter(this);
+        if (!painter.isActive()) return;
+        const bool layout = whole_ || !laidOutOnce_;
+        whole_ = false;
+        if (layout) {
+            QCustomPlot::updateLayout();  // where the plot area is now
+            backValid_ = false;
+        }
+        laidOutOnce_ = true;
+        laidOut_ = true;  // draw() does not lay out again
+        painting_ = true;
+        QCPAxisRect* area = axisRectCount() == 1 ? axisRect() : nullptr;
+        if (mBackgroundBrush.style() != Qt::NoBrush) {
+            QRegion back(mViewport);
+            if (area && area->visible() && area->backgroundBrush().style() == Qt::SolidPattern &&
+                area->backgroundBrush().isOpaque() && area->background().isNull())
+                back -= area->rect();
+            back &= event->region();
+            for (const QRect& r : back) painter.fillRect(r, mBackgroundBrush);
+        }
+        // A part of the graph away from an axis leaves that axis out (its ticks inside the
+        // plot area, everything beyond its side).
+        leftOut_.clear();
+        if (!layout && area) leftOut_ = AxesClearOf(*area, event->region().boundingRect());
+        draw(&painter);
+        leftOut_.clear();
+        laidOut_ = false;
+        painting_ = false;
+    }
+    // QCustomPlot's drawing (background, then each layer), without the axes' layer when
+    // nothing it draws is to be painted. When the widget paints itself, the plot area's
+    // background and grid come from an image of them made at the last layout.
+    void draw(QCPPainter* painter) override {
+        updateLayout();
+        drawBackground(painter);
+        QCPLayer* axes = layer(QStringLiteral("axes"));
+        const bool cached = painting_ && BackCached();
+        if (cached) painter->drawImage(backRect_.topLeft(), back_);
+        for (int i = 0; i < mLayers.size(); ++i) {
+            QCPLayer* l = mLayers[i];
+            if (cached && i < 2) continue;
+            if (l != axes || leftOut_.empty()) {
+                (l->*kDrawLayer)(painter);
+                continue;
+            }
+            // Hidden while their layer is drawn (the grids, their children, are drawn already).
+            int shown = 0;
+            for (QCPAxis* a : leftOut_) a->setVisible(false);
+            for (QCPLayerable* child : l->children()) shown += child->realVisibility() ? 1 : 0;
+            if (shown > 0) (l->*kDrawLayer)(painter);
+            for (QCPAxis* a : leftOut_) a->setVisible(true);
+        }
+    }
+    void updateLayout() override {
+        if (!laidOut_) QCustomPlot::updateLayout();
+    }
+
+private:
+    // Makes the image of the plot area's background and grid layers if there is none since the
+    // last layout; false when they cannot be kept so (other layers first, no opaque backgrounds).
+    bool BackCached() {
+        QCPAxisRect* area = axisRectCount() == 1 ? axisRect() : nullptr;
+        if (!area || mLayers.size() < 2 || mLayers[0] != layer(QStringLiteral("background")) ||
+            mLayers[1] != layer(QStringLiteral("grid")) || mBackgroundBrush.style() != Qt::SolidPattern ||
+            !mBackgroundBrush.isOpaque() || area->backgroundBrush().style() != Qt::SolidPattern ||
+            !area->backgroundBrush().isOpaque() || !area->background().isNull())
+            return false;
+        const double dpr = devicePixelRatioF();
+        if (backValid_ && back_.devicePixelRatio() == dpr) return true;
+        backRect_ = area->rect().adjusted(0, -1, 0, 0);  // the layers' clip reaches a row above
+        const QSize size = (QSizeF(backRect_.size()) * dpr).toSize();
+        if (back_.size() != size) back_ = QImage(size, QImage::Format_RGB32);
+        back_.setDevicePixelRatio(dpr);
+        back_.fill(mBackgroundBrush.color());
+        QCPPainter p(&back_);
+        p.translate(-backRect_.topLeft());
+        (mLayers[0]->*kDrawLayer)(&p);
+        (mLayers[1]->*kDrawLayer)(&p);
+        backValid_ = true;
+        return true;
+    }
+    // The visible axes that draw nothing in r: r keeps clear of their ticks inside the plot
+    // area and of everything beyond its side.
+    static std::vector<QCPAxis*> AxesClearOf(QCPAxisRect& area, const QRect& r) {
+        std::vector<QCPAxis*> clear;
+        const QRect a = area.rect();
+        for (QCPAxis* axis : area.axes()) {
+            if (!axis->visible() || axis->tickLabelSide() != QCPAxis::lsOutside) continue;
+            const int in = std::max({axis->tickLengthIn(), axis->subTickLengthIn(), axis->basePen().width()}) + 2;
+            bool away = false;
+            switch (axis->axisType()) {
+                case QCPAxis::atLeft: away = r.left() >= a.left() + in; break;
+                case QCPAxis::atRight: away = r.right() <= a.right() - in; break;
+                case QCPAxis::atTop: away = r.top() >= a.top() + in; break;
+                case QCPAxis::atBottom: away = r.bottom() <= a.bottom() - in; break;
+            }
+            if (away) clear.push_back(axis);
+        }
+        return clear;
+    }
+    // QCPLayer::draw, which QCustomPlot calls for each layer.
+    struct LayerAccess : QCPLayer {
+        using QCPLayer::draw;
+    };
+    static constexpr void (QCPLayer::*kDrawLayer)(QCPPainter*) = &LayerAccess::draw;
+
+    bool whole_ = true;
+    bool laidOutOnce_ = false;
+    bool laidOut_ = false;
+    std::vector<QCPAxis*> leftOut_;  // axes this paint leaves out
+    bool painting_ = false;  // in the widget's own paint event
+    QImage back_;            // the background and grid layers over backRect_
+    QRect backRect_;
+    bool backValid_ = false;
+};
+
+// Draws a graph now instead of at the next paint.
+void DrawNow(QCustomPlot* plot) {
+    if (dynamic_cast<GraphWidget*>(plot)) plot->repaint();
+    else plot->replot(QCustomPlot::rpImmediateRefresh);
+}
 
 struct GraphState {
     int nextHandle = 1;
-    std::map<int, QCPAbstractPlottable*> curves;
-    std::map<int, Extent> extents;
+    std::map<int, Curve*> curves;
     std::map<int, QCPAbstractItem*> items;
     int xMode = VAL_MANUAL, yMode = VAL_AUTOSCALE;
     std::vector<std::pair<double, std::string>> labels;
@@ -115,7 +543,34 @@ QCustomPlot* GraphOf(int panel, int graph, int& error) {
     QCustomPlot* plot = GraphOf(panel, graph, error_);     \
     if (!plot) return error_
 
-void Replot(QCustomPlot* plot) { plot->replot(QCustomPlot::rpQueuedReplot); }
+// The graph is drawn again at the next paint of the window.
+void Replot(QCustomPlot* plot) {
+    if (auto* g = dynamic_cast<GraphWidget*>(plot)) g->ChangedAll();
+    else plot->replot(QCustomPlot::rpQueuedReplot);
+}
+
+// The pixels a cursor covers: the two lines of cursor 1's crosshair across the plot area,
+// the mark of the others.
+QRegion CursorPixels(QCustomPlot* plot, const Cursor& c) {
+    if (!c.tracer || !c.tracer->visible()) return {};
+    const QPoint p = c.tracer->position->pixelPosition().toPoint();
+    const int w = c.tracer->pen().width() + 2;
+    if (c.tracer->style() == QCPItemTracer::tsCrosshair) {
+        const QRect area = plot->axisRect()->rect();
+        return QRegion(QRect(area.left() - 1, p.y() - w, area.width() + 2, 2 * w + 1)) +
+               QRegion(QRect(p.x() - w, area.top() - 1, 2 * w + 1, area.height() + 2));
+    }
+    const int r = static_cast<int>(std::ceil(c.tracer->size())) + w;
+    return QRegion(QRect(p.x() - r, p.y() - r, 2 * r + 1, 2 * r + 1));
+}
+
+// Changes to cursor number `cursor` are shown: only the pixels it left and those it covers now,
+// when the graph is laid out as it was painted (before: CursorPixels before the change).
+void ShowCursorMove(QCustomPlot* plot, const Cursor& c, const QRegion& before) {
+    auto* g = dynamic_cast<GraphWidget*>(plot);
+    if (g && g->LaidOut()) g->Changed(before + CursorPixels(plot, c));
+    else Replot(plot);
+}
 
 // Automatic axes follow the plots; an empty or unusable data range keeps the last range.
 void Rescale(QCustomPlot* plot, GraphState& s) {
@@ -125,7 +580,8 @@ void Rescale(QCustomPlot* plot, GraphState& s) {
         QCPAxis* a = axis == XAXIS ? plot->xAxis : plot->yAxis;
         bool found = false;
         double lo = 0, hi = 0;
-        for (const auto& [h, e] : s.extents) {
+        for (const auto& [h, c] : s.curves) {
+            const Extent& e = c->extent();
             if (!e.any) continue;
             const double l = axis == XAXIS ? e.xmin : e.ymin;
             const double u = axis == XAXIS ? e.xmax : e.ymax;
@@ -146,18 +602,15 @@ void Rescale(QCustomPlot* plot, GraphState& s) {
 // Point index of a curve, from the curve's own data.
 bool PointOf(GraphState& s, int handle, int index, double& x, double& y) {
     auto c = s.curves.find(handle);
-    if (c == s.curves.end()) return false;
-    QCPPlottableInterface1D* d = c->second->interface1D();
-    if (!d || index < 0 || index >= d->dataCount()) return false;
-    x = d->dataMainKey(index);
-    y = d->dataMainValue(index);
+    if (c == s.curves.end() || index < 0 || index >= c->second->Count()) return false;
+    x = c->second->Key(index);
+    y = c->second->Value(index);
     return true;
 }
 
 int PointCount(GraphState& s, int handle) {
     auto c = s.curves.find(handle);
-    if (c == s.curves.end() || !c->second->interface1D()) return -1;
-    return c->second->interface1D()->dataCount();
+    return c == s.curves.end() ? -1 : c->second->Count();
 }
 
 void PlaceCursor(QCustomPlot* plot, GraphState& s, int cursor) {
@@ -189,14 +642,26 @@ void MakeCursors(QCustomPlot* plot, GraphState& s) {
 
 // The point of curve h nearest to a pixel position, by x (the curves run in time).
 int NearestIndex(QCustomPlot* plot, GraphState& s, int h, const QPointF& pixel) {
-    const int n = PointCount(s, h);
-    if (n <= 0) return -1;
+    auto it = s.curves.find(h);
+    if (it == s.curves.end() || it->second->Count() == 0) return -1;
+    const Curve& c = *it->second;
+    const int n = c.Count();
     const double key = plot->xAxis->pixelToCoord(pixel.x());
+    int from = 0, to = n;  // the points to look at
+    if (c.Sorted()) {  // the two points either side of the key
+        int lo = 0, hi = n;
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (c.Key(mid) < key) lo = mid + 1;
+            else hi = mid;
+        }
+        from = std::max(0, lo - 1);
+        to = std::min(n, lo + 1);
+    }
     int best = -1;
-    double bestD = 0, x = 0, y = 0;
-    for (int i = 0; i < n; ++i) {
-        PointOf(s, h, i, x, y);
-        const double d = std::fabs(x - key);
+    double bestD = 0;
+    for (int i = from; i < to; ++i) {
+        const double d = std::fabs(c.Key(i) - key);
         if (best < 0 || d < bestD) best = i, bestD = d;
     }
     return best;
@@ -248,57 +713,45 @@ private:
     int panel_, control_;
 };
 
-// One pass over the points: the curve's data (inf and NaN break the line there instead of
-// the axis) and its extent.
+// A new curve of the given points.
 template <typename X>
 int AddCurve(QCustomPlot* plot, const X* x, const double* y, int count, int color, bool sorted) {
     GraphState& s = StateOf(plot);
-    Extent e;
-    const auto extend = [&e](double key, double value) {
-        if (!std::isfinite(value) || !std::isfinite(key)) return;
-        if (!e.any) {
-            e = {true, key, key, value, value};
-            return;
-        }
-        e.xmin = std::min(e.xmin, key), e.xmax = std::max(e.xmax, key);
-        e.ymin = std::min(e.ymin, value), e.ymax = std::max(e.ymax, value);
-    };
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     QPen pen(ColorOf(color));
     pen.setWidth(1);
-    QCPAbstractPlottable* p = nullptr;
-    if (sorted) {
-        QVector<QCPGraphData> data(count);
-        for (int i = 0; i < count; ++i) {
-            const double key = static_cast<double>(x[i]);
-            data[i] = QCPGraphData(key, std::isfinite(y[i]) ? y[i] : nan);
-            extend(key, y[i]);
-        }
-        auto* g = plot->addGraph();
-        g->data()->set(data, true);
-        g->setPen(pen);
-        g->setAdaptiveSampling(true);
-        p = g;
-    } else {
-        QVector<QCPCurveData> data(count);
-        for (int i = 0; i < count; ++i) {
-            const double key = static_cast<double>(x[i]);
-            data[i] = QCPCurveData(i, key, std::isfinite(y[i]) ? y[i] : nan);
-            extend(key, y[i]);
-        }
-        auto* c = new QCPCurve(plot->xAxis, plot->yAxis);
-        c->data()->set(data, true);
-        c->setPen(pen);
-        p = c;
-    }
-    p->setSelectable(QCP::stNone);
+    auto* c = new Curve(plot->xAxis, plot->yAxis, sorted);
+    c->setPen(pen);
+    c->setSelectable(QCP::stNone);
+    c->Append(x, y, count);
     const int h = s.nextHandle++;
-    s.curves[h] = p;
-    s.extents[h] = e;
+    s.curves[h] = c;
     Rescale(plot, s);
     PlaceCursor(plot, s, 1);
     Replot(plot);
     return h;
+}
+
+template <typename X>
+int AppendPoints(int panel, int graph, int handle, const X* x, const double* y, int count) {
+    KELTA_GRAPH_OR_RETURN(plot);
+    if (count < 0 || (count > 0 && (!x || !y))) return kUiBadValue;
+    GraphState& s = StateOf(plot);
+    auto c = s.curves.find(handle);
+    if (c == s.curves.end()) return kUiBadIndex;
+    if (count == 0) return 0;
+    Curve& curve = *c->second;
+    const int before = curve.Count();
+    const QCPRange keys = plot->xAxis->range(), values = plot->yAxis->range();
+    curve.Append(x, y, count);
+    Rescale(plot, s);
+    PlaceCursor(plot, s, 1);  // on the same point as before
+    // With the same scales only the new lines change the picture.
+    auto* g = dynamic_cast<GraphWidget*>(plot);
+    if (g && g->LaidOut() && plot->xAxis->range() == keys && plot->yAxis->range() == values)
+        g->Changed(curve.Pixels(std::max(0, before - 1), curve.Count()));
+    else
+        Replot(plot);
+    return 0;
 }
 
 // QCustomPlot leaves out a tick label that would stick out of the widget. The labels at the
@@ -319,12 +772,12 @@ void KeepRoomForEndLabels(QCustomPlot* plot, const GraphState& s, const QString&
 
 }  // namespace
 
-QWidget* detail::NewGraphWidget(QWidget* parent) { return new QCustomPlot(parent); }
+QWidget* detail::NewGraphWidget(QWidget* parent) { return new GraphWidget(parent); }
 
 bool detail::IsGraphWidget(QObject* o) { return qobject_cast<QCustomPlot*>(o) != nullptr; }
 
 void detail::ReplotGraphsIn(QWidget* w) {
-    for (auto* plot : w->findChildren<QCustomPlot*>()) plot->replot(QCustomPlot::rpImmediateRefresh);
+    for (auto* plot : w->findChildren<QCustomPlot*>()) DrawNow(plot);
 }
 
 void detail::AttachGraphControl(QWidget* widget, int panel, int control) {
@@ -348,14 +801,21 @@ void detail::AttachGraphControl(QWidget* widget, int panel, int control) {
 int PlotXY(int panel, int graph, const int* x, const double* y, int count, int color) {
     KELTA_GRAPH_OR_RETURN(plot);
     if (count < 0 || (count > 0 && (!x || !y))) return kUiBadValue;
-    const bool sorted = std::is_sorted(x, x + count);
-    return AddCurve(plot, x, y, count, color, sorted);
+    return AddCurve(plot, x, y, count, color, true);
 }
 
 int PlotXY(int panel, int graph, const double* x, const double* y, int count, int color) {
     KELTA_GRAPH_OR_RETURN(plot);
     if (count < 0 || (count > 0 && (!x || !y))) return kUiBadValue;
     return AddCurve(plot, x, y, count, color, false);
+}
+
+int AppendPlotPoints(int panel, int graph, int plot, const int* x, const double* y, int count) {
+    return AppendPoints(panel, graph, plot, x, y, count);
+}
+
+int AppendPlotPoints(int panel, int graph, int plot, const double* x, const double* y, int count) {
+    return AppendPoints(panel, graph, plot, x, y, count);
 }
 
 int PlotLine(int panel, int graph, double x1, double y1, double x2, double y2, int color) {
@@ -394,7 +854,6 @@ int DeleteGraphPlot(int panel, int graph, int handle) {
         if (auto c = s.curves.find(h); c != s.curves.end()) {
             plot->removePlottable(c->second);
             s.curves.erase(c);
-            s.extents.erase(h);
         } else if (auto i = s.items.find(h); i != s.items.end()) {
             plot->removeItem(i->second);
             s.items.erase(i);
@@ -420,15 +879,18 @@ int DeleteGraphPlot(int panel, int graph, int handle) {
 int SetPlotColor(int panel, int graph, int handle, int color) {
     KELTA_GRAPH_OR_RETURN(plot);
     GraphState& s = StateOf(plot);
+    const QColor wanted = ColorOf(color);
+    bool same = false;
     if (auto c = s.curves.find(handle); c != s.curves.end()) {
-        c->second->setPen(QPen(ColorOf(color)));
+        same = c->second->pen().color() == wanted;
+        if (!same) c->second->setPen(QPen(wanted));
     } else if (auto i = s.items.find(handle); i != s.items.end()) {
-        if (auto* t = qobject_cast<QCPItemText*>(i->second)) t->setColor(ColorOf(color));
-        if (auto* l = qobject_cast<QCPItemLine*>(i->second)) l->setPen(QPen(ColorOf(color)));
+        if (auto* t = qobject_cast<QCPItemText*>(i->second)) t->setColor(wanted);
+        if (auto* l = qobject_cast<QCPItemLine*>(i->second)) l->setPen(QPen(wanted));
     } else {
         return kUiBadIndex;
     }
-    Replot(plot);
+    if (!same) Replot(plot);
     return 0;
 }
 
@@ -572,10 +1034,11 @@ int SetCursorToPoint(int panel, int graph, int cursor, int handle, int index) {
     GraphState& s = StateOf(plot);
     const int n = PointCount(s, handle);
     if (n < 0 || index < 0 || index >= n) return kUiBadIndex;
+    const QRegion before = CursorPixels(plot, s.cursors[0]);
     s.cursors[0].plot = handle;
     s.cursors[0].index = index;
     PlaceCursor(plot, s, 1);
-    Replot(plot);
+    ShowCursorMove(plot, s.cursors[0], before);
     return 0;
 }
 
@@ -593,8 +1056,10 @@ int SetCursorPosition(int panel, int graph, int cursor, double x, double y) {
     KELTA_GRAPH_OR_RETURN(plot);
     if (cursor < 1 || cursor > 3) return kUiBadIndex;
     GraphState& s = StateOf(plot);
-    s.cursors[cursor - 1].tracer->position->setCoords(x, y);
-    Replot(plot);
+    Cursor& c = s.cursors[cursor - 1];
+    const QRegion before = CursorPixels(plot, c);
+    c.tracer->position->setCoords(x, y);
+    ShowCursorMove(plot, c, before);
     return 0;
 }
 
@@ -620,9 +1085,11 @@ int SetCursorColor(int panel, int graph, int cursor, int color) {
 
 int RefreshGraph(int panel, int graph) {
     KELTA_GRAPH_OR_RETURN(plot);
-    plot->replot(QCustomPlot::rpImmediateRefresh);
+    DrawNow(plot);
     return 0;
 }
+
+long GraphDrawCount() { return g_draws; }
 
 // ---- numeric horizontal axis and read-back of plots ---------------------------------------
 
@@ -650,21 +1117,11 @@ int GetPlotPoint(int panel, int graph, int handle, int index, double& x, double&
     GraphState& s = StateOf(plot);
     auto c = s.curves.find(handle);
     if (c == s.curves.end()) return kUiBadIndex;
-    if (auto* g = qobject_cast<QCPGraph*>(c->second)) {
-        if (index < 0 || index >= g->data()->size()) return kUiBadIndex;
-        const auto it = g->data()->at(index);
-        x = it->key;
-        y = it->value;
-        return 0;
-    }
-    if (auto* curve = qobject_cast<QCPCurve*>(c->second)) {
-        if (index < 0 || index >= curve->data()->size()) return kUiBadIndex;
-        const auto it = curve->data()->at(index);
-        x = it->key;
-        y = it->value;
-        return 0;
-    }
-    return kUiBadIndex;
+    QCPPlottableInterface1D* d = c->second->interface1D();
+    if (!d || index < 0 || index >= d->dataCount()) return kUiBadIndex;
+    x = d->dataMainKey(index);
+    y = d->dataMainValue(index);
+    return 0;
 }
 
 int GetPlotText(int panel, int graph, int handle, double& x, double& y, std::string& text) {

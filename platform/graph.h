@@ -13,10 +13,17 @@ enum GraphAxis : int { XAXIS = 0, YAXIS = 1 };
 enum ScaleMode : int { VAL_MANUAL = 0, VAL_AUTOSCALE = 1 };
 
 // Curves: a thin solid line through every point, no markers. Points with a non-finite y are
-// left out of the drawing (the curve is broken there) but keep their index.
+// left out of the drawing (the curve is broken there) but keep their index. The curve keeps
+// every point; its drawing shows at most a few of them per column of pixels (the first, the
+// lowest, the highest and the last), which light the same pixels.
 int PlotXY(int panel, int graph, const int* x, const double* y, int count, int color);
 // x need not grow (the X-Y curve): points are joined in index order.
 int PlotXY(int panel, int graph, const double* x, const double* y, int count, int color);
+// Adds count points (x[0..count-1], y[0..count-1]) at the end of curve plot: the curve, its
+// point indexes, the automatic scales and cursor 1 are then as if all its points had been
+// plotted at once, and only the new points cost anything to draw.
+int AppendPlotPoints(int panel, int graph, int plot, const int* x, const double* y, int count);
+int AppendPlotPoints(int panel, int graph, int plot, const double* x, const double* y, int count);
 int PlotLine(int panel, int graph, double x1, double y1, double x2, double y2, int color);
 int PlotText(int panel, int graph, double x, double y, const std::string& text, int color);
 int DeleteGraphPlot(int panel, int graph, int plot);    // plot -1: every plot of the graph
@@ -50,6 +57,9 @@ int SetCursorColor(int panel, int graph, int cursor, int color);
 
 // Draws the graph now instead of at the next paint (screenshots, printing).
 int RefreshGraph(int panel, int graph);
+// How many times graphs have been painted since the start (benchmarks check that a reading
+// tick draws its windows).
+long GraphDrawCount();
 
 // ---- numeric horizontal axis and read-back of plots ---------------------------------------
 // The horizontal axis shows plain decimal numbers with precision digits (the text labels go).

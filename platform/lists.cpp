@@ -1,13 +1,22 @@
 // List boxes, rings and text boxes: items with a label and an integer value, lines of text; failures return kUiBadPanel, kUiBadControl, kUiBadIndex or kUiBadValue (not a list).
+#include <QApplication>
+#include <QCache>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QItemSelectionModel>
-#include <QListView>
+#include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextLayout>
+#include <QStyledItemDelegate>
+#include <QTableView>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <algorithm>
+#include <limits>
 
 #include "platform/qt_text.h"
 #include "platform/ui.h"
@@ -59,15 +68,217 @@ void ListModel::Clear() {
     endResetModel();
 }
 
+namespace {
+
+// Paints a list row as the style does, its text (one line that fits) laid out once and kept:
+// a row painted again (the one no longer selected at each reading, those scrolled back into
+// view) costs no new text layout, and a new row one layout instead of the style's several.
+class RowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        const auto plain = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration |
+                           QStyleOptionViewItem::WrapText;
+        if ((opt.features & plain) || opt.text.isEmpty() || opt.text.contains(QLatin1Char('\n')) ||
+            (opt.state & QStyle::State_Editing) || opt.displayAlignment != (Qt::AlignLeft | Qt::AlignVCenter) ||
+            opt.direction != Qt::LeftToRight) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const QString text = opt.text;
+        opt.text.clear();  // the style draws the rest; where the text goes does not depend on it
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect area =
+            style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget).adjusted(margin, 0, -margin, 0);
+        const QTextLayout& laid = Laid(text, opt.font);
+        const QTextLine line = laid.lineAt(0);
+        if (line.naturalTextWidth() > area.width()) {  // elided by the style
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        // The background, the text, then the focus frame over them, as the style's own item
+        // painting does.
+        const bool focus = opt.state & QStyle::State_HasFocus;
+        QStyleOptionViewItem back = opt;
+        back.state &= ~QStyle::State_HasFocus;
+        style->drawControl(QStyle::CE_ItemViewItem, &back, painter, widget);
+        QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !(opt.state & QStyle::State_Active)) group = QPalette::Inactive;
+        const QColor color =
+            opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text);
+        const int height = qRound(line.height());
+        painter->save();
+        painter->setClipRect(opt.rect);
+        painter->setPen(color);
+        laid.draw(painter, QPointF(area.x(), area.y() + (area.height() - height) / 2));
+        if (focus) {
+            QStyleOptionFocusRect frame;
+            frame.QStyleOption::operator=(opt);
+            frame.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &opt, widget);
+            frame.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+            const QPalette::ColorGroup g = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+            frame.backgroundColor =
+                opt.palette.color(g, opt.state & QStyle::State_Selected ? QPalette::Highlight : QPalette::Window);
+            style->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, painter, widget);
+        }
+        painter->restore();
+    }
+
+private:
+    // The text laid out on one line in the font.
+    const QTextLayout& Laid(const QString& text, const QFont& font) const {
+        if (font != font_) {
+            cache_.clear();
+            font_ = font;
+        }
+        if (QTextLayout* t = cache_.object(text)) return *t;
+        auto* t = new QTextLayout(text, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::ManualWrap);
+        option.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        t->setTextOption(option);
+        t->beginLayout();
+        QTextLine line = t->createLine();
+        line.setLineWidth(std::numeric_limits<int>::max() / 256);
+        line.setPosition(QPointF(0, 0));
+        t->endLayout();
+        cache_.insert(text, t);
+        return *t;
+    }
+    mutable QCache<QString, QTextLayout> cache_{256};
+    mutable QFont font_;
+};
+
+// A list box: one column of rows as high as each other, as wide as the first row or the view.
+// A table view shows them: it keeps the rows as sections of a header, so that a row added at
+// the end costs the same however many there are (a QListView lays every row out again, which
+// with the 30000 rows of a recording costs milliseconds at each reading).
+class ListBox : public QTableView {
+public:
+    explicit ListBox(QWidget* parent) : QTableView(parent) {
+        setShowGrid(false);
+        setWordWrap(false);
+        setCornerButtonEnabled(false);
+        setSelectionBehavior(SelectRows);
+        setVerticalScrollMode(ScrollPerItem);  // as a list view scrolls, whatever the style says
+        setHorizontalScrollMode(ScrollPerPixel);
+        for (QHeaderView* h : {horizontalHeader(), verticalHeader()}) {
+            h->hide();
+            h->setMinimumSectionSize(1);
+            h->setSectionResizeMode(QHeaderView::Fixed);
+        }
+        setItemDelegate(new RowDelegate(this));
+    }
+    void setModel(QAbstractItemModel* model) override {
+        QTableView::setModel(model);
+        if (!model) return;
+        connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+            if (first == 0) Fit();
+            // Rows added at the end: only they need painting, if they show.
+            if (last + 1 == this->model()->rowCount(rootIndex()) && appendedFrom_ != kAll)
+                appendedFrom_ = appendedFrom_ < 0 ? first : std::min(appendedFrom_, first);
+            else
+                appendedFrom_ = kAll;
+        });
+        connect(model, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first) {
+            if (first == 0) Fit();
+            appendedFrom_ = kAll;
+        });
+        connect(model, &QAbstractItemModel::modelReset, this, [this] {
+            Fit();
+            appendedFrom_ = kAll;
+        });
+        connect(model, &QAbstractItemModel::layoutChanged, this, [this] { appendedFrom_ = kAll; });
+        connect(model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from) {
+            if (from.row() == 0) Fit();
+        });
+        Fit();
+    }
+
+    // Lays the rows out after a change of the model. When rows were only added at the end, the
+    // rows above are where they were: only the new rows are painted instead of all those shown,
+    // and once the scroll bar shows, its range just grows by as many rows. The scroll area is
+    // not told (it would lay its children out again and repaint both scroll bars): the bar
+    // shows already and stays.
+    void doItemsLayout() override {
+        const int from = appendedFrom_;
+        appendedFrom_ = -1;
+        if (from < 0 || from == kAll || !model()) {
+            QTableView::doItemsLayout();
+            return;
+        }
+        QScrollBar* bar = verticalScrollBar();
+        if (verticalScrollMode() == ScrollPerItem && bar->maximum() > 0 && !bar->isHidden()) {
+            const QSignalBlocker quiet(bar);
+            bar->setRange(0, bar->maximum() + model()->rowCount(rootIndex()) - from);
+        } else {
+            updateGeometries();
+        }
+        const int y = rowViewportPosition(from);
+        if (y < viewport()->height())
+            viewport()->update(QRect(0, std::max(0, y), viewport()->width(), viewport()->height()));
+    }
+
+protected:
+    // As in a list: Home and End go to the first and last rows; left and right stay.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+        const int rows = model() ? model()->rowCount(rootIndex()) : 0;
+        switch (action) {
+            case MoveHome: return rows > 0 ? model()->index(0, 0, rootIndex()) : QModelIndex();
+            case MoveEnd: return rows > 0 ? model()->index(rows - 1, 0, rootIndex()) : QModelIndex();
+            case MoveLeft:
+            case MoveRight: return currentIndex();
+            default: return QTableView::moveCursor(action, modifiers);
+        }
+    }
+    void resizeEvent(QResizeEvent* e) override {
+        QTableView::resizeEvent(e);
+        FitWidth();
+    }
+    void changeEvent(QEvent* e) override {
+        QTableView::changeEvent(e);
+        if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) Fit();
+    }
+
+private:
+    // The size of the first row (every row has its height), from the item delegate.
+    void Fit() {
+        if (!model() || model()->rowCount(rootIndex()) == 0 || model()->columnCount(rootIndex()) == 0) return;
+        const QModelIndex first = model()->index(0, 0, rootIndex());
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        const QSize hint = itemDelegateForIndex(first)->sizeHint(option, first);
+        if (hint.height() > 0 && hint.height() != verticalHeader()->defaultSectionSize())
+            verticalHeader()->setDefaultSectionSize(hint.height());
+        firstWidth_ = hint.width();
+        FitWidth();
+    }
+    void FitWidth() {
+        if (!model() || model()->columnCount(rootIndex()) == 0) return;
+        const int width = std::max(firstWidth_, viewport()->width());
+        if (horizontalHeader()->sectionSize(0) != width) horizontalHeader()->resizeSection(0, width);
+    }
+    static constexpr int kAll = -2;  // appendedFrom_: the rows changed otherwise
+    int firstWidth_ = 0;
+    int appendedFrom_ = -1;  // first row added at the end since the last layout, -1 none
+};
+
+}  // namespace
+
+QWidget* NewListWidget(QWidget* parent) { return new ListBox(parent); }
+
 ListModel* ModelOf(QObject* o) {
-    auto* v = qobject_cast<QListView*>(o);
+    auto* v = qobject_cast<QAbstractItemView*>(o);
     return v ? dynamic_cast<ListModel*>(v->model()) : nullptr;
 }
 
-void AttachListControl(QListView* v, int panel, int id) {
+void AttachListControl(QAbstractItemView* v, int panel, int id) {
     auto* model = new ListModel(v);
     v->setModel(model);
-    v->setUniformItemSizes(true);
     v->setSelectionMode(QAbstractItemView::SingleSelection);
     v->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The selected row is the one the program points at (the newest reading, the cursor's
@@ -80,8 +291,8 @@ void AttachListControl(QListView* v, int panel, int id) {
     for (auto group : {QPalette::Active, QPalette::Inactive})
         pal.setColor(group, QPalette::HighlightedText, Qt::white);
     v->setPalette(pal);
-    QObject::connect(v, &QListView::clicked, v, [panel, id] { DispatchCommit(panel, id); });
-    QObject::connect(v, &QListView::activated, v, [panel, id] { DispatchCommit(panel, id); });
+    QObject::connect(v, &QAbstractItemView::clicked, v, [panel, id] { DispatchCommit(panel, id); });
+    QObject::connect(v, &QAbstractItemView::activated, v, [panel, id] { DispatchCommit(panel, id); });
 }
 
 }  // namespace detail
@@ -94,7 +305,7 @@ namespace {
 struct ListTarget {
     QComboBox* combo = nullptr;
     ListModel* model = nullptr;
-    QListView* view = nullptr;
+    QAbstractItemView* view = nullptr;
     int error = 0;
 };
 ListTarget ListOf(int panel, int control) {
@@ -105,7 +316,7 @@ ListTarget ListOf(int panel, int control) {
         return t;
     }
     t.combo = qobject_cast<QComboBox*>(c->object.data());
-    t.view = qobject_cast<QListView*>(c->object.data());
+    t.view = qobject_cast<QAbstractItemView*>(c->object.data());
     t.model = ModelOf(c->object.data());
     if (!t.combo && !t.model) t.error = kUiBadValue;
     return t;

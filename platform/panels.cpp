@@ -42,6 +42,11 @@ public:
             w->setObjectName(name);
             return w;
         }
+        if (className == QLatin1String("QListView")) {
+            QWidget* w = NewListWidget(parent);
+            w->setObjectName(name);
+            return w;
+        }
         if (className == QLatin1String("KTimer")) {
             auto* w = new TimerWidget(parent);
             w->setObjectName(name);

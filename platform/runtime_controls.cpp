@@ -4,7 +4,8 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListView>
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
 
 #include "platform/graph.h"
 #include "platform/qt_text.h"
@@ -127,7 +128,7 @@ void AttachGraphKeys(QWidget* graph, int panel, int control) {
 
 // The selected row of a list box changed by the user (click, arrow keys, page keys): the
 // callback hears a value change. Rows the program selects raise nothing.
-void AttachListSelectionEvents(QListView* v, int panel, int control) {
+void AttachListSelectionEvents(QAbstractItemView* v, int panel, int control) {
     QObject::connect(v->selectionModel(), &QItemSelectionModel::currentChanged, v, [panel, control] {
         if (ProgramChangeDepth() == 0) DispatchCtrlEvent(panel, control, EVENT_VAL_CHANGED);
     });

@@ -22,8 +22,8 @@
 
 #include "platform/ui.h"
 
+class QAbstractItemView;
 class QIODevice;
-class QListView;
 class QPrinter;
 
 namespace kelta::ui::detail {
@@ -122,8 +122,10 @@ public:
 };
 
 ListModel* ModelOf(QObject* o);  // the model of a list-box control, else nullptr
+// The widget of a form's list box (a QListView in the form).
+QWidget* NewListWidget(QWidget* parent);
 // Sets up a list-box control of a freshly loaded panel.
-void AttachListControl(QListView* v, int panel, int control);
+void AttachListControl(QAbstractItemView* v, int panel, int control);
 
 // ---- controls (controls.cpp) ----------------------------------------------------------------
 // Binds a control of a freshly loaded panel: record, callback, commit signals.
@@ -131,7 +133,7 @@ void BindControl(PanelRec& p, int id, QObject* o);
 
 // Arrow keys on a graph control and selection changes of a list box (runtime_controls.cpp).
 void AttachGraphKeys(QWidget* graph, int panel, int control);
-void AttachListSelectionEvents(QListView* v, int panel, int control);
+void AttachListSelectionEvents(QAbstractItemView* v, int panel, int control);
 
 // Sets up a graph control (QCustomPlot) of a freshly loaded panel (graph.cpp).
 void AttachGraphControl(QWidget* widget, int panel, int control);

@@ -3,7 +3,7 @@
 
 #include <QApplication>
 #include <QColor>
-#include <QListView>
+#include <QAbstractItemView>
 #include <QPalette>
 #include <cmath>
 #include <vector>
@@ -35,9 +35,9 @@ TEST_F(ListColoursTest, SelectedRowIsLegibleWithAndWithoutFocus) {
     SetCtrlAttribute(data, uir::DATA_LIST, ATTR_TEXT_COLOR, 0x000000);
     DisplayPanel(main);
     DisplayPanel(data);
-    QListView* list = nullptr;
+    QAbstractItemView* list = nullptr;
     for (QWidget* w : QApplication::allWidgets())
-        if (w->objectName() == QLatin1String("DATA_LIST")) list = qobject_cast<QListView*>(w);
+        if (w->objectName() == QLatin1String("DATA_LIST")) list = qobject_cast<QAbstractItemView*>(w);
     ASSERT_NE(list, nullptr);
     const QPalette pal = list->palette();
     for (auto group : {QPalette::Active, QPalette::Inactive}) {
