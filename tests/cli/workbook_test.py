@@ -126,7 +126,9 @@ with tempfile.TemporaryDirectory() as tmp:
     out = os.path.join(tmp, "untemplated.xlsx")
     code, _, err = run(source, "--export", out, home=home)
     check("damaged template exit", code == 0, f"{code} {err}")
-    check("damaged template message", "template workbook cannot be read" in err and "kelta.xl" in err, err)
+    # The messages are in the language of the run's locale (CI runs under a German one): they
+    # are checked by what they name.
+    check("damaged template message", err.startswith("kelta: ") and "kelta.xl" in err, err)
     if code == 0:
         ws = openpyxl.load_workbook(out).worksheets[0]
         check("written without the template", (ws.max_row, ws.max_column) == (4, 5), f"{ws.max_row} x {ws.max_column}")
@@ -152,7 +154,7 @@ with tempfile.TemporaryDirectory() as tmp:
         before = os.listdir(folder) if os.path.isdir(folder) else []
         code, _, err = run(source, "--export", target, home=home)
         check(what + " exit", code == 1, f"{code} {err}")
-        check(what + " message", "sheet could not be written" in err, err)
+        check(what + " message", err.startswith("kelta: ") and target in err, err)
         if os.path.isdir(folder):
             check(what + " nothing left", leftovers(folder, before) == [], leftovers(folder, before))
     os.chmod(os.path.join(tmp, "readonly"), 0o755)
