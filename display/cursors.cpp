@@ -17,7 +17,6 @@ namespace {
 using uir::GRAPH_GRAPH;
 
 WindowRecord& W(int w) { return Info[static_cast<std::size_t>(w)]; }
-bool IsGraphWindow(int w) { return w >= 2 && w < nbPanel && w < kWindows; }
 const double* Points(int ch) { return ch >= 0 && ch < kChannels ? point[static_cast<std::size_t>(ch)].get() : nullptr; }
 const std::string& UnitOf(int ch) { return Mesure[static_cast<std::size_t>(ch & 3)].unit; }
 

@@ -22,8 +22,6 @@ using uir::GRAPH_GRAPH;
 using uir::GRAPH_SCROLL;
 using uir::GRAPH_ZOOM;
 
-bool IsGraphWindow(int w) { return w >= 2 && w < nbPanel && w < kWindows; }
-bool IsXYWindow(int w) { return XY[0].window != 0 && XY[0].window == w; }
 WindowRecord& Current() { return Info[static_cast<std::size_t>(grafic)]; }
 
 int CursorCount(int panel) {

@@ -29,7 +29,6 @@ constexpr int kXY = 0;
 WindowRecord& W(int w) { return Info[static_cast<std::size_t>(w)]; }
 DerivedRecord& D(int k) { return XY[static_cast<std::size_t>(k)]; }
 
-bool IsGraphWindow(int w) { return w >= 2 && w < nbPanel && w < kWindows; }
 
 void CloseDialog() {
     if (g_dialog <= 0) return;

@@ -6,6 +6,7 @@
 #include "display/cursors.h"
 #include "display/display_menu.h"
 #include "display/time_axis.h"
+#include "display/windows.h"
 #include "platform/analysis.h"
 #include "platform/graph.h"
 #include "platform/ui.h"
@@ -16,7 +17,6 @@ namespace {
 
 using namespace uir;
 
-bool IsGraphWindow(int w) { return w >= 2 && w < nbPanel && w < kWindows; }
 WindowRecord& W(int w) { return Info[static_cast<std::size_t>(w)]; }
 
 void ClearReadouts(const WindowRecord& w) {

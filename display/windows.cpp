@@ -26,8 +26,6 @@ using uir::kLcdValue;
 
 WindowRecord& W(int w) { return Info[static_cast<std::size_t>(w)]; }
 
-bool IsXYWindow(int w) { return XY[0].window != 0 && XY[0].window == w; }
-
 void CheckWindowEntry(int w) {
     for (int i = 0; i < nbPanel && i < kWindows; ++i)
         if (W(i).menuItem > 0) ui::SetMenuBarAttribute(menu, W(i).menuItem, ui::ATTR_CHECKED, i == w ? 1 : 0);
@@ -131,6 +129,10 @@ void GetWindowGeometry(int panel, int& t, int& l, int& h, int& w) {
     t += kAreaTop;
     l += kAreaLeft;
 }
+
+bool IsGraphWindow(int w) { return w >= 2 && w < nbPanel && w < kWindows; }
+
+bool IsXYWindow(int w) { return XY[0].window != 0 && XY[0].window == w; }
 
 int WindowOfPanel(int panel) {
     if (panel <= 0) return -1;

@@ -39,6 +39,10 @@ void MainWindowSize(int& H, int& W);
 // A child window's geometry in main-window coordinates.
 void SetWindowGeometry(int panel, int top, int left, int height, int width);
 void GetWindowGeometry(int panel, int& top, int& left, int& height, int& width);
+// A graph window (2..nbPanel-1), as opposed to the data and LCD windows or none.
+bool IsGraphWindow(int w);
+// The window of the X-Y curve.
+bool IsXYWindow(int w);
 // Index in Info of the window showing panel, -1 when none.
 int WindowOfPanel(int panel);
 

@@ -27,7 +27,6 @@ namespace {
 
 constexpr int kTextColor = 0x000000;  // annotations: black on the graph's background
 
-bool IsGraphWindow(int w) { return w >= 2 && w < nbPanel && w < kWindows; }
 ChannelRecord& M(std::size_t ch) { return Mesure[ch]; }
 
 // ---- saving -----------------------------------------------------------------------------------
