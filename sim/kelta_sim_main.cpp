@@ -2,7 +2,8 @@
 // SIGTERM. Prints each device and the kelta.ports lines that map port numbers to them.
 //
 //   kelta-sim --family quiro [--count N] [--model CODE] [--wave sine|ramp|const]
-//             [--amplitude A] [--offset O] [--noise N] [--period S] [--memory N] [--port-base P]
+//             [--amplitude A] [--offset O] [--noise N] [--period S] [--over-range N]
+//             [--memory N] [--port-base P]
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +41,7 @@ void Usage(std::FILE* out) {
                  "  --offset O         waveform offset, the value itself for const (default 0)\n"
                  "  --noise N          uniform noise of at most N either way (default 0)\n"
                  "  --period S         waveform period in seconds (default 10)\n"
+                 "  --over-range N     every N-th reading over range, positive and negative in turn\n"
                  "  --memory N         demonstration recordings in the instrument memory (0..10)\n"
                  "  --port-base P      port number of the first instrument in kelta.ports (default 1)\n"
                  "  --help             this text\n",
@@ -87,6 +89,12 @@ const std::vector<Option>& Options() {
          }},
         {"--period", [](Settings& s, const std::string& v) {
              return ToDouble(v, s.sim.waveform.period) && s.sim.waveform.period > 0;
+         }},
+        {"--over-range", [](Settings& s, const std::string& v) {
+             long n = 0;
+             if (!ToLong(v, n) || n < 1 || n > 1000000) return false;
+             s.sim.waveform.overRangeEvery = static_cast<int>(n);
+             return true;
          }},
         {"--memory", [](Settings& s, const std::string& v) {
              long n = 0;

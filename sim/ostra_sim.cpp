@@ -474,7 +474,7 @@ std::string OstraSim::Reading() {
     // Type 0 off dc and type 14 show volts and amperes with four digits.
     const bool shortDisplay = (kind == Kind::Volt || kind == Kind::MilliVolt || kind == Kind::Amp) &&
                               (type_ == 14 || (type_ == 0 && code_ != '0'));
-    const double x = WaveValue();
+    const double x = OverRangeTurn(wave_, readings_, WaveValue());
     const double ref = static_cast<double>(std::max(1L, refOhm_));
     double v = 0;
     switch (kind) {

@@ -141,6 +141,7 @@ private:
     OstraFault fault_ = OstraFault::None;
     int faultReplies_ = 0;
     std::mt19937 rng_{2400};
+    long readings_ = 0;  // readings made, for Waveform::overRangeEvery
     std::chrono::steady_clock::time_point t0_;
 };
 

@@ -458,7 +458,7 @@ std::uint32_t QuiroSim::LiveReading(bool secondary) {
     if (overRange_ > 0) return kOverPositive;
     if (overRange_ < 0) return kOverNegative;
     const int function = Reg(kRegFunction, kFnVoltage);
-    const double x = WaveValue();
+    const double x = OverRangeTurn(wave_, readings_, WaveValue());
     if (secondary) {
         switch (Reg(kRegSecondary, 0)) {
             case 3: {  // dBm into the reference of 0x7003

@@ -151,6 +151,7 @@ private:
     int requests_ = 0;
     std::array<Slot, quiro::kCatalogEntries> memory_{};
     std::mt19937 rng_{12345};
+    long readings_ = 0;  // readings made, for Waveform::overRangeEvery
     std::chrono::steady_clock::time_point t0_;
 };
 

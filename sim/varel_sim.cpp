@@ -328,7 +328,7 @@ std::string VarelSim::MainField(double x) {
 }
 
 std::string VarelSim::ReadingReply() {
-    const double x = WaveValue();
+    const double x = OverRangeTurn(wave_, readings_, WaveValue());
     std::string reply = MainField(x);
     if (!threeValues_ && secondary_ == 0) return reply;
     // Second and third values of each secondary display (the pairs the catalogue names: s Hz,

@@ -174,6 +174,7 @@ private:
     std::deque<std::string> errors_;
     std::vector<VarelRecording> memory_;
     std::mt19937 rng_{4242};
+    long readings_ = 0;  // readings made, for Waveform::overRangeEvery
     std::chrono::steady_clock::time_point t0_;
 };
 

@@ -9,6 +9,8 @@ namespace {
 
 std::atomic<double> g_signalTime{-1.0};  // read by the simulators' threads
 
+constexpr double kBeyondEveryRange = 1e12;
+
 }  // namespace
 
 double SignalSeconds(std::chrono::steady_clock::time_point start) {
@@ -29,6 +31,11 @@ double WaveformValue(const Waveform& w, double t, std::mt19937& rng) {
     }
     if (w.noise > 0) x += std::uniform_real_distribution<double>(-w.noise, w.noise)(rng);
     return x;
+}
+
+double OverRangeTurn(const Waveform& w, long& readings, double x) {
+    if (w.overRangeEvery <= 0 || ++readings % w.overRangeEvery != 0) return x;
+    return (readings / w.overRangeEvery) % 2 == 1 ? kBeyondEveryRange : -kBeyondEveryRange;
 }
 
 }  // namespace kelta::sim
