@@ -76,9 +76,13 @@ std::string EntryFactorText(double v) {
     const int decimals = a < 10 ? 4 : a < 100 ? 3 : a < 1000 ? 2 : a < 10000 ? 1 : 0;
     char buf[64];
     int n = std::snprintf(buf, sizeof buf, "%7.*f", decimals, s);
+    // A positive value rounded up to the next power of ten fills all seven places ("10.0000"
+    // for 9.99996): its '+' would take the place of the first digit. One decimal less leaves
+    // the place free.
+    if (s > 0 && n == 7 && buf[0] != ' ' && decimals > 0) n = std::snprintf(buf, sizeof buf, "%7.*f", decimals - 1, s);
     // A value beyond the prefixes (from 1e16 on) does not fit the seven-character column
     // that the data list and files rely on: show it in exponent form instead.
-    if (n > 7) n = std::snprintf(buf, sizeof buf, "%7.0e", s);
+    if (n > 7 || (s > 0 && buf[0] != ' ')) n = std::snprintf(buf, sizeof buf, "%7.0e", s);
     if (n > 7) n = std::snprintf(buf, sizeof buf, "%7.1e", s);
     std::string text(buf, static_cast<std::size_t>(std::min(n, 7)));
     text.resize(7, ' ');
