@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -66,6 +69,10 @@ xlsx::TemplateSheet ReadTemplate() {
     return {};
 }
 
+std::string_view Field(std::string_view row, std::size_t at, std::size_t length) {
+    return at < row.size() ? row.substr(at, length) : std::string_view();
+}
+
 // What the sheet is made of, gathered before anything is written: the writing shows progress,
 // and the events that processes may change the recording in memory meanwhile.
 struct SheetData {
@@ -73,7 +80,84 @@ struct SheetData {
     std::vector<std::string> titles;  // their column titles
     std::vector<std::string> rows;    // the data list's row texts
     std::vector<std::vector<double>> values;  // per shown channel, one value per point
+    int startDay = 0, startMonth = 0, startYear = 0;  // the recording's start
 };
+
+// ---- dates and times as the spreadsheet counts them --------------------------------------------
+
+// Number formats of the cells: a reading shows as " 1.2345e+0" did (mantissa with four
+// decimals, the exponent with its sign and as few digits as it needs), a time as the row shows it.
+constexpr const char* kValueFormat = "0.0000e+0";
+constexpr const char* kTimeFormat = "hh:mm:ss";
+
+// "ab-cd-yyyy" (or with '/'): the two leading numbers, the year and the separator.
+struct DateText {
+    int first = 0, second = 0, year = 0;
+    char separator = '-';
+};
+
+bool TwoDigits(std::string_view s, std::size_t at, int& v) {
+    if (at + 2 > s.size() || s[at] < '0' || s[at] > '9' || s[at + 1] < '0' || s[at + 1] > '9') return false;
+    v = (s[at] - '0') * 10 + (s[at + 1] - '0');
+    return true;
+}
+
+std::optional<DateText> ParseDate(std::string_view s) {
+    DateText d;
+    int hi = 0, lo = 0;
+    if (s.size() != 10 || (s[2] != '-' && s[2] != '/') || s[5] != s[2] || !TwoDigits(s, 0, d.first) ||
+        !TwoDigits(s, 3, d.second) || !TwoDigits(s, 6, hi) || !TwoDigits(s, 8, lo))
+        return std::nullopt;
+    d.year = hi * 100 + lo;
+    d.separator = s[2];
+    return d;
+}
+
+// Whether the rows write the month first. The recording's first row is dated its start, which
+// tells day and month apart unless both are the same number; then a row whose first (second)
+// number is above 12 tells; then the quiro memory's "/" (day first) and the language (English
+// month first) as the data list writes them.
+bool MonthFirst(const SheetData& d) {
+    bool firstRow = true;
+    std::optional<bool> byNumber;
+    char separator = '-';
+    for (const std::string& row : d.rows) {
+        const auto date = ParseDate(Field(row, kDateAt, kDateLength));
+        if (!date) continue;
+        if (firstRow && date->first != date->second && date->year == d.startYear) {
+            const bool dayMonth = date->first == d.startDay && date->second == d.startMonth;
+            const bool monthDay = date->first == d.startMonth && date->second == d.startDay;
+            if (dayMonth != monthDay) return monthDay;
+        }
+        firstRow = false;
+        separator = date->separator;
+        if (!byNumber && date->first > 12 && date->second <= 12) byNumber = false;
+        if (!byNumber && date->second > 12 && date->first <= 12) byNumber = true;
+        if (byNumber) return *byNumber;
+    }
+    if (separator == '/') return false;
+    return langue == 1;
+}
+
+// Days from 1899-12-30 (the spreadsheet's day 0) to a valid date from 1900-03-01 on.
+std::optional<double> DaySerial(int year, int month, int day) {
+    using namespace std::chrono;
+    const year_month_day ymd{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
+                             std::chrono::day{static_cast<unsigned>(day)}};
+    if (month < 1 || month > 12 || day < 1 || day > 31 || !ymd.ok() || year < 1900 || year > 9999) return std::nullopt;
+    const auto days = sys_days(ymd) - sys_days(std::chrono::year{1899} / December / 30);
+    if (days.count() < 61) return std::nullopt;  // before 1900-03-01 the spreadsheet counts a day that never was
+    return static_cast<double>(days.count());
+}
+
+// "hh:mm:ss" as a fraction of a day.
+std::optional<double> DayFraction(std::string_view s) {
+    int h = 0, m = 0, sec = 0;
+    if (s.size() != 8 || s[2] != ':' || s[5] != ':' || !TwoDigits(s, 0, h) || !TwoDigits(s, 3, m) ||
+        !TwoDigits(s, 6, sec) || h > 23 || m > 59 || sec > 59)
+        return std::nullopt;
+    return (h * 3600 + m * 60 + sec) / 86400.0;
+}
 
 bool Gather(SheetData& d) {
     const int n = Acq.nbPoints;
@@ -83,6 +167,7 @@ bool Gather(SheetData& d) {
         d.channels.push_back(ch);
         d.titles.push_back(ChannelColumnTitle(ch));
     }
+    d.startDay = Acq.startDay, d.startMonth = Acq.startMonth, d.startYear = Acq.startYear;
     if (n == 0) return true;
     if (Info[0].panel <= 0 || ui::GetListLabels(Info[0].panel, DATA_LIST, n, d.rows) != 0) return false;
     for (int ch : d.channels) {
@@ -91,10 +176,6 @@ bool Gather(SheetData& d) {
         d.values.emplace_back(buffer.get(), buffer.get() + n);
     }
     return true;
-}
-
-std::string_view Field(std::string_view row, std::size_t at, std::size_t length) {
-    return at < row.size() ? row.substr(at, length) : std::string_view();
 }
 
 // Writes the sheet; false (why set) when it could not be written whole or was given up.
@@ -124,6 +205,31 @@ bool WriteSheet(const std::string& path, const SheetData& d, const xlsx::Templat
         written[static_cast<std::size_t>(col)] = !s.empty();
         w.Text(row, col, s);
     };
+    const auto number = [&](int row, int col, double v, const std::string& format) {
+        written[static_cast<std::size_t>(col)] = true;
+        w.Number(row, col, v, format);
+    };
+    // Dates and times as the data list writes them; one that is no date or time stays a text.
+    const bool monthFirst = MonthFirst(d);
+    const std::string dateFormat[2] = {monthFirst ? "mm-dd-yyyy" : "dd-mm-yyyy",
+                                       monthFirst ? "mm\\/dd\\/yyyy" : "dd\\/mm\\/yyyy"};  // '-', '/'
+    const auto date = [&](int row, int col, std::string_view s) {
+        const auto t = ParseDate(s);
+        const auto serial = t ? DaySerial(t->year, monthFirst ? t->first : t->second, monthFirst ? t->second : t->first)
+                              : std::nullopt;
+        if (serial) number(row, col, *serial, dateFormat[t->separator == '/' ? 1 : 0]);
+        else text(row, col, s);
+    };
+    const auto time = [&](int row, int col, std::string_view s) {
+        if (const auto f = DayFraction(s)) number(row, col, *f, kTimeFormat);
+        else text(row, col, s);
+    };
+    // A reading is a number; an infinity or a NaN, which a spreadsheet cannot hold as one,
+    // stays the text it was.
+    const auto reading = [&](int row, int col, double v) {
+        if (std::isfinite(v)) number(row, col, v, kValueFormat);
+        else text(row, col, SheetValueText(v));
+    };
 
     text(0, 0, "N\xB0");
     text(0, 1, tr::T(tr::date));
@@ -142,10 +248,10 @@ bool WriteSheet(const std::string& path, const SheetData& d, const xlsx::Templat
         const int r = i + 1;
         w.Number(r, 0, i + 1);
         written[0] = true;
-        text(r, 1, Field(row, kDateAt, kDateLength));
-        text(r, 2, Field(row, kTimeAt, kTimeLength));
+        date(r, 1, Field(row, kDateAt, kDateLength));
+        time(r, 2, Field(row, kTimeAt, kTimeLength));
         for (int j = 0; j < k; ++j)
-            text(r, kFirstValueColumn + j, SheetValueText(d.values[static_cast<std::size_t>(j)][static_cast<std::size_t>(i)]));
+            reading(r, kFirstValueColumn + j, d.values[static_cast<std::size_t>(j)][static_cast<std::size_t>(i)]);
         keepRow(r);
     }
     std::fill(written.begin(), written.end(), false);

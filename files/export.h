@@ -7,8 +7,11 @@
 //   row 1       "N°", the date word, the time word, then one title per shown channel in
 //               channel order (ChannelColumnTitle)
 //   row i + 2   for point i: its number i + 1 as a number; characters 6-15 (the date) and
-//               17-24 (the time) of its data-list row as texts; each shown channel's value as
-//               a text (SheetValueText)
+//               17-24 (the time) of its data-list row as a date and a time, shown as the row
+//               shows them ("dd-mm-yyyy", "mm-dd-yyyy" or "dd/mm/yyyy"; "hh:mm:ss"), or as
+//               texts when they are no date or time; each shown channel's value as a number
+//               shown as SheetValueText writes it (number format "0.0000e+0"), an infinity or
+//               NaN as the text SheetValueText gives
 // A template workbook in the program directory (kelta.xl, else kelta.xlsx) gives the texts and
 // numbers of its first sheet, and that sheet's name, wherever the export writes nothing.
 #include <string>

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 #include "platform/system.h"
 #include "platform/text.h"
@@ -93,6 +94,15 @@ struct SheetWriter::Impl {
     std::string utf8;     // conversion buffer
     int lastRow = 0;
     int refused = 0;
+    std::map<std::string, lxw_format*> formats;  // by number format; the workbook owns them
+
+    lxw_format* Format(const std::string& numberFormat) {
+        auto it = formats.find(numberFormat);
+        if (it != formats.end()) return it->second;
+        lxw_format* f = workbook_add_format(book);
+        if (f) format_set_num_format(f, numberFormat.c_str());
+        return formats[numberFormat] = f;
+    }
 
     // A cell may be written at (row, col): the row order holds and the sheet has room.
     bool Accept(int row, int col) {
@@ -110,6 +120,7 @@ struct SheetWriter::Impl {
             book = nullptr;
         }
         sheet = nullptr;
+        formats.clear();
         if (!temp.empty()) ::unlink(temp.c_str());
         temp.clear();
         target.clear();
@@ -205,6 +216,14 @@ void SheetWriter::Number(int row, int col, double value) {
         ++w.refused;
 }
 
+void SheetWriter::Number(int row, int col, double value, const std::string& numberFormat) {
+    Impl& w = *impl_;
+    if (!w.Accept(row, col)) return;
+    if (worksheet_write_number(w.sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(col), value,
+                               w.Format(numberFormat)) != LXW_NO_ERROR)
+        ++w.refused;
+}
+
 void SheetWriter::Keep(const KeptCell& cell) {
     Impl& w = *impl_;
     if (cell.isText && cell.utf8.empty()) return;
@@ -231,6 +250,7 @@ int SheetWriter::Finish(std::string& why) {
     const lxw_error e = workbook_close(w.book);
     w.book = nullptr;
     w.sheet = nullptr;
+    w.formats.clear();
     bool ok = e == LXW_NO_ERROR;
     if (!ok) why = lxw_strerror(e);
     // On the disk before the rename, with the permissions of the file it replaces.

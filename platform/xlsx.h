@@ -66,6 +66,10 @@ public:
     // Cells of the sheet. A text is Windows-1252; "" writes nothing.
     void Text(int row, int col, std::string_view cp1252);
     void Number(int row, int col, double value);
+    // A number shown through a number format of the spreadsheet's own notation ("0.0000e+0",
+    // "dd-mm-yyyy", "hh:mm:ss"; a date or time is the day count from 1899-12-30 and its
+    // fraction).
+    void Number(int row, int col, double value, const std::string& numberFormat);
     void Keep(const KeptCell& cell);
     // The width of columns first..last in characters.
     void ColumnWidth(int first, int last, double width);

@@ -141,6 +141,7 @@ protected:
         Mesure[0].port = 1, Mesure[0].measType = 0, Mesure[0].mode = 0;
         Mesure[2].port = 3, Mesure[2].measType = 8, Mesure[2].mode = 0;
         Maj_connexion();
+        Acq.startDay = 29, Acq.startMonth = 2, Acq.startYear = 2012;
         for (int i = 0; i < points; ++i) {
             AppendDataRow(i, kRows[i], true);
             ptx[i] = i;
@@ -161,13 +162,26 @@ protected:
     std::unique_ptr<std::string> tmpdir_;  // TMPDIR as the test found it
 };
 
+// A number as the workbook holds it: 16 significant digits (libxlsxwriter's "%.16G").
+Cell N16(double v) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.16G", v);
+    return N(std::strtod(buf, nullptr));
+}
+
+// The day 2012-02-29 counted from 1899-12-30, and a time of day as its fraction.
+constexpr double kLeapDay = 40968;
+Cell Time(int h, int m, int s) { return N16((h * 3600 + m * 60 + s) / 86400.0); }
+
+// Readings, dates and times are numbers (their formats are checked by the command-line test,
+// which reads the workbook with openpyxl).
 Sheet Expected() {
     return {
-        {{0, 0}, T("N°")},         {{0, 1}, T("Date ")},      {{0, 2}, T("Time  ")},      {{0, 3}, T("CH1(Vdc)")},
-        {{0, 4}, T("CH3(°C)")},    {{1, 0}, N(1)},            {{1, 1}, T("29-02-2012")}, {{1, 2}, T("10:00:00")},
-        {{1, 3}, T(" 1.2345e+0")}, {{1, 4}, T(" 1.2345e+1")}, {{2, 0}, N(2)},            {{2, 1}, T("29-02-2012")},
-        {{2, 2}, T("10:00:02")},   {{2, 3}, T("-5.0000e-4")}, {{2, 4}, T(" 1.2345e-4")}, {{3, 0}, N(3)},
-        {{3, 1}, T("29-02-2012")}, {{3, 2}, T("10:00:06")},   {{3, 3}, T(" 1.2000e-3")}, {{3, 4}, T("-1.0000e+6")},
+        {{0, 0}, T("N°")},      {{0, 1}, T("Date ")},    {{0, 2}, T("Time  ")},     {{0, 3}, T("CH1(Vdc)")},
+        {{0, 4}, T("CH3(°C)")}, {{1, 0}, N(1)},          {{1, 1}, N(kLeapDay)},     {{1, 2}, Time(10, 0, 0)},
+        {{1, 3}, N(1.2345)},    {{1, 4}, N(12.345)},     {{2, 0}, N(2)},            {{2, 1}, N(kLeapDay)},
+        {{2, 2}, Time(10, 0, 2)}, {{2, 3}, N(-0.0005)},  {{2, 4}, N(0.00012345)},   {{3, 0}, N(3)},
+        {{3, 1}, N(kLeapDay)},  {{3, 2}, Time(10, 0, 6)}, {{3, 3}, N(0.0012)},      {{3, 4}, N(-1e6)},
     };
 }
 
