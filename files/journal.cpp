@@ -341,7 +341,8 @@ int RecoverJournals(bool ask) {
             }
         }
         const std::string target = FreeFileName(DirectoryPart(path), RecoveredBase(d), ".dat");
-        if (!ReplaceFileContents(target, FormatRecording(RecordingKind::Recording, d))) {
+        if (!WriteRecordingFile(target, RecordingKind::Recording, d)) {
+            DeleteFile(target);  // a fresh name: nothing of it is kept half
             // The journal stays where it is, for a later start; a new recording takes another
             // journal name meanwhile.
             Popup_erreur(24);

@@ -77,7 +77,8 @@ bool MayDiscardPoints();
 // The journals in the program directory that no running program holds.
 std::vector<std::string> UnretiredJournals();
 // Start-up: each unretired journal becomes a recording file recovered-<date>-<time>.dat in the
-// program directory (the date and time of the recording's start) and the journal goes. With
+// program directory (the date and time of the recording's start), with the values file of its
+// over-range points beside it (WriteRecordingFile), and the journal goes. With
 // ask, the user is asked first ("Recover the recording of ...?"); Yes also shows the recording
 // as Open does; No keeps the journal aside as <name>.bad. Without ask (no window), the file is
 // named on standard error. A journal that holds no recording is kept aside as <name>.bad, with

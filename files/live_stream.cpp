@@ -1,5 +1,6 @@
 #include "files/live_stream.h"
 
+#include <charconv>
 #include <cstdio>
 
 #include "display/windows.h"
@@ -51,7 +52,11 @@ std::string StreamLine(std::string_view row, const std::array<double, kChannels>
     for (std::size_t ch = 0; ch < kChannels; ++ch) {
         if (!connected[ch]) continue;
         out += '\t';
-        AppendFixed6(out, values[ch]);
+        // The shortest decimal that reads back as the same double: nothing of a small value is
+        // cut ("1.23e-05", "0.5", "12345").
+        char buf[40];
+        const auto r = std::to_chars(buf, buf + sizeof buf, values[ch]);
+        out.append(buf, r.ptr);
     }
     return Utf8FromCp1252(out);
 }

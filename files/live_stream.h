@@ -1,8 +1,9 @@
 #pragma once
 // The live stream of a recording: each point as it is stored, one tab-separated line written at
 // once, so that another program can follow the recording (tail -f, a plotting script). The
-// lines are the text export's: number, date and time, then the value of each connected channel
-// with six decimals; each recording begins with the column titles. UTF-8, LF line ends.
+// lines have the text export's columns: number, date and time, then the value of each connected
+// channel as the shortest decimal that reads back as the same double ("1.2345", "1.23e-05",
+// "inf"); each recording begins with the column titles. UTF-8, LF line ends.
 #include <array>
 #include <string>
 #include <string_view>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <tuple>
 
 #include "acquisition/records.h"
@@ -32,9 +33,10 @@ ChannelRecord& M(std::size_t ch) { return Mesure[ch]; }
 // ---- saving -----------------------------------------------------------------------------------
 
 // The recording as the file keeps it: the records, the data-list rows, the annotations of each
-// channel's window and, for the text export, the values. False when the data list or the
-// buffers do not hold the Acq.nbPoints points they should.
-bool Collect(RecordingKind kind, RecordingData& d) {
+// channel's window and the values (the text export's columns; the over-range points' values
+// for the values file). False when the data list or the buffers do not hold the Acq.nbPoints
+// points they should.
+bool Collect(RecordingData& d) {
     const int n = Acq.nbPoints;
     if (n < 0 || n > kPointCapacity) return false;
     d = RecordingSetUp();
@@ -44,12 +46,11 @@ bool Collect(RecordingKind kind, RecordingData& d) {
     if (list <= 0 || !ptx) return false;
     if (ui::GetListLabels(list, uir::DATA_LIST, n, d.rows) != 0) return false;
     d.ptx.assign(ptx.get(), ptx.get() + n);
-    if (kind == RecordingKind::Text)
-        for (std::size_t ch = 0; ch < kChannels; ++ch) {
-            if (!d.shown[ch]) continue;
-            if (!point[ch]) return false;
-            d.values[ch].assign(point[ch].get(), point[ch].get() + n);
-        }
+    for (std::size_t ch = 0; ch < kChannels; ++ch) {
+        if (!d.shown[ch]) continue;
+        if (!point[ch]) return false;
+        d.values[ch].assign(point[ch].get(), point[ch].get() + n);
+    }
     return true;
 }
 
@@ -230,17 +231,27 @@ void ShowRecording(const std::string& path, RecordingData& d) {
         ui::SetActivePanel(Info[static_cast<std::size_t>(grafic)].panel);
 }
 
+bool WriteRecordingFile(const std::string& path, RecordingKind kind, const RecordingData& d,
+                        const std::function<void(int)>& progress) {
+    const std::string bytes =
+        FormatRecording(kind, d, kind == RecordingKind::Text ? DataListHeader() : std::string(), progress);
+    if (!ReplaceFileContents(path, bytes)) return false;
+    if (kind == RecordingKind::Text) return true;
+    // The values of the over-range points beside it; an earlier values file no longer belongs.
+    const std::string values = FormatValuesFile(bytes, d);
+    const std::string valuesPath = ValuesFilePath(path);
+    if (!values.empty()) return ReplaceFileContents(valuesPath, values);
+    if (FileExists(valuesPath)) DeleteFile(valuesPath);
+    return true;
+}
+
 bool Sauvegarde_fichier(const std::string& path) {
     const RecordingKind kind = KindOfPath(path);
     ui::SetWaitCursor(1);
     ProgressOpen(tr::T(tr::enregist));
     RecordingData d;
-    bool ok = Collect(kind, d);
-    if (ok) {
-        const std::string bytes =
-            FormatRecording(kind, d, kind == RecordingKind::Text ? DataListHeader() : std::string(), ProgressUpdate);
-        ok = ReplaceFileContents(path, bytes);
-    }
+    bool ok = Collect(d);
+    if (ok) ok = WriteRecordingFile(path, kind, d, ProgressUpdate);
     ProgressClose();
     ui::SetWaitCursor(0);
     if (!ok) Popup_erreur(24);
@@ -262,6 +273,12 @@ bool Ouverture_fichier(const std::string& path, int isMem) {
     }
     RecordingData d;
     if (message == 0 && !ParseRecording(text, memory, d)) message = 7;
+    // The exact values of its over-range points, when the values file beside it belongs to it;
+    // without one they keep what their rows show.
+    std::string values;
+    if (message == 0 && !OverRangePoints(d).empty() &&
+        ReadFileLimited(ValuesFilePath(path), kValuesFileMax, values) == FileRead::Ok)
+        ApplyValuesFile(values, text, d);
     text = std::string();
     if (message != 0) {
         ui::SetWaitCursor(0);

@@ -1,6 +1,7 @@
 #pragma once
 // Saving the recording in memory to a file and opening one again (files/recording_format.h
 // has the layouts).
+#include <functional>
 #include <string>
 
 #include "files/recording_format.h"
@@ -11,6 +12,12 @@ namespace kelta {
 // file, else ".mem" a memory recording file, else a text export. Returns true when the file was
 // written whole; otherwise shows message 24 and an earlier file of that name stays as it was.
 bool Sauvegarde_fichier(const std::string& path);
+// Writes d to path as a file of the kind given, and for a recording or memory recording file
+// the values file of its over-range points beside it (ValuesFilePath; an earlier one is
+// removed when there are none). Each file is written whole or not at all. False when a file
+// could not be written; nothing is shown.
+bool WriteRecordingFile(const std::string& path, RecordingKind kind, const RecordingData& d,
+                        const std::function<void(int)>& progress = {});
 // Replaces the current recording by the file at path (isMem 0 a recording file, 1 a memory
 // recording file). Returns true when it was read; otherwise shows message 18 (no such file),
 // 23 (cannot be opened) or 7 (damaged or foreign) and leaves the recording, the windows and the

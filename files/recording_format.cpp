@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <type_traits>
 
 namespace kelta {
@@ -212,20 +213,116 @@ bool TextLines(Reader& in, std::array<Annotation, 5>& texts) {
     return true;
 }
 
-// The reading of the j-th shown channel in a row: a number in its column, times the factor of
-// the prefix letter at character 7 of the column.
-bool ColumnValue(std::string_view row, std::size_t j, double& value) {
-    const std::size_t at = kRowFirstColumn + kRowColumnWidth * j;
-    if (row.size() <= at + kRowPrefixAt) return false;
-    // The number may run up to the prefix letter; what follows it in the column is no matter.
-    std::string_view col = row.substr(at, kRowPrefixAt + 1);
-    std::size_t p = 0;
-    while (p < col.size() && col[p] == ' ') ++p;
-    if (p < col.size() && col[p] == '+') ++p;
-    double v = 0;
-    const auto r = std::from_chars(col.data() + p, col.data() + col.size(), v);
+// ---- reading columns ---------------------------------------------------------------------------
+//
+// A column is the reading text of one channel as the data list shows it:
+//   0-6   the field: what the instrument's display showed, or the entry factor's text
+//   7     the prefix letter (T G M k m µ n p f scale the number; a blank or any other
+//         printable byte stands for 1); or, when the number fills the field and runs on
+//         (a quiro reading wider than its six places), the number's last digit or point
+//   8-10  blanks; 9 is '>' for a live reading over range. The last column of a row may end
+//         after character 7 (memory imports end their rows there).
+//
+// The fields the program writes, by who makes them (B a blank, S a sign, d a digit):
+//   quiro live    S' '|'-' then "%6.*f" (0 to 7 decimals), leading blanks from place 1 to 3
+//                 (1 to 5 for capacitance) made "0": "-01.234", " 0023.4", " 000  5"; for the
+//                 duty cycle the '-' next to the digits instead: "  -45.50"
+//                 over range: S then six X with the point of the range: " XXXX.X", "-XXX.XX",
+//                 " 0XXXXX" (no decimals), ".XXXXXX" (six decimals)
+//   quiro memory  the same, blanks from place 1 or 2 to 5 made "0": "- 00012", "-001.23";
+//                 over range "  XXXXX" (no zero fill)
+//   varel         the instrument's own columns, the sign joined to the digits: " -023.4",
+//                 "  1.2345"; over range "-XXXX.X", " XXXXX."
+//   ostra         S B* d-with-point B* ("+4.9990", "  +5.00", "  + 5.0"); over range the
+//                 digits up to the X the instrument shows last: "+4.999X", "-XXXX"
+//   entry factor  "%7.*f" with '+' first for a positive value ("+1.2500", "+ 12345", "-400.00");
+//                 beyond the prefixes "%7.0e" ("+ 1e+16", " -1e+03", "+1e+100"); the
+//                 infinities and NaN ("+   inf", "   -inf", "    nan", "   -nan")
+// As one grammar over the field:
+//   field    := B* [S B*] [ZEROS B+] body B*
+//   ZEROS    := "0"+              the quiro zero fill ahead of a narrower number
+//   body     := number | over | "inf" | "nan"
+//   number   := (d+ ["." d*] | "." d+) ["e" S d+]
+//   over     := (d | ".")* "X" ("X" | ".")*      at most one point in all
+// Anything else (another letter, a second point, a control byte, a NUL) is no reading text.
+
+constexpr std::size_t kColumnField = 7;  // characters 0-6
+constexpr std::size_t kColumnOverMark = 9;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+
+// The body of a field from position i: its end, or npos when it is none of the forms. over
+// tells the X form.
+std::size_t Body(std::string_view f, std::size_t i, bool& over) {
+    over = false;
+    if (f.substr(i, 3) == "inf" || f.substr(i, 3) == "nan") return i + 3;
+    const std::size_t first = i;
+    std::size_t digits = 0, points = 0, xs = 0;
+    for (; i < f.size(); ++i) {
+        const char c = f[i];
+        if (IsDigit(c) && xs == 0) ++digits;
+        else if (c == '.') ++points;
+        else if (c == 'X') ++xs;
+        else break;
+    }
+    if (points > 1) return std::string_view::npos;
+    if (xs > 0) {
+        over = true;
+        return f[i - 1] == 'X' || f[i - 1] == '.' ? i : std::string_view::npos;
+    }
+    if (digits == 0) return std::string_view::npos;
+    // An exponent: "e", a sign, digits.
+    if (i + 2 < f.size() && f[i] == 'e' && (f[i + 1] == '+' || f[i + 1] == '-') && IsDigit(f[i + 2])) {
+        i += 2;
+        while (i < f.size() && IsDigit(f[i])) ++i;
+    }
+    return i > first ? i : std::string_view::npos;
+}
+
+// The value of a field (the number it shows, each X a 9); false when it is no reading text.
+bool FieldValue(std::string_view f, double& value, bool& over) {
+    std::size_t i = 0;
+    const auto blanks = [&] {
+        while (i < f.size() && f[i] == ' ') ++i;
+    };
+    blanks();
+    bool negative = false;
+    if (i < f.size() && (f[i] == '+' || f[i] == '-')) {
+        negative = f[i++] == '-';
+        blanks();
+    }
+    std::size_t start = i;
+    std::size_t end = Body(f, start, over);
+    if (end == std::string_view::npos) return false;
+    // Zeros, blanks, then the number: the zero fill of a number narrower than its field.
+    if (!over && end < f.size() && f[end] == ' ' &&
+        std::all_of(f.begin() + static_cast<std::ptrdiff_t>(start), f.begin() + static_cast<std::ptrdiff_t>(end),
+                    [](char c) { return c == '0'; })) {
+        i = end;
+        blanks();
+        if (i < f.size()) {
+            start = i;
+            end = Body(f, start, over);
+            if (end == std::string_view::npos) return false;
+        }
+    }
+    i = end;
+    blanks();
+    if (i != f.size()) return false;
+
+    char digits[16];
+    const std::size_t n = std::min(end - start, sizeof digits);
+    std::copy_n(f.begin() + static_cast<std::ptrdiff_t>(start), n, digits);
+    if (over) std::replace(digits, digits + n, 'X', '9');
+    double v = 0.0;
+    const auto r = std::from_chars(digits, digits + n, v);
     if (r.ec != std::errc()) return false;
-    value = v * PrefixFactor(row[at + kRowPrefixAt]);
+    if (r.ptr != digits + n) {
+        // "5." is a number whose point ends it; ".XXXXXX" read as ".999999".
+        if (!(r.ptr + 1 == digits + n && digits[n - 1] == '.')) return false;
+    }
+    value = negative ? -v : v;
     return true;
 }
 
@@ -248,9 +345,9 @@ bool DataLines(Reader& in, RecordingData& d) {
         std::size_t j = 0;
         for (int ch = 0; ch < kChannels; ++ch) {
             if (!d.shown[static_cast<std::size_t>(ch)]) continue;
-            double v = 0;
-            if (!ColumnValue(row, j++, v)) return false;
-            d.values[static_cast<std::size_t>(ch)].push_back(v);
+            ColumnReading c;
+            if (!ReadColumn(row, j++, c)) return false;
+            d.values[static_cast<std::size_t>(ch)].push_back(c.value);
         }
         d.ptx.push_back(x);
         d.rows.emplace_back(row);
@@ -337,12 +434,138 @@ void AppendFixed6(std::string& out, double v) {
     out.append(p, static_cast<std::size_t>(buf + sizeof buf - p));
 }
 
+void AppendExportValue(std::string& out, double v) {
+    const std::size_t at = out.size();
+    AppendFixed6(out, v);
+    if (!std::isfinite(v) || v == 0.0) return;
+    double back = 0.0;
+    std::from_chars(out.data() + at, out.data() + out.size(), back);
+    if (std::fabs(back - v) <= 1e-9 * std::fabs(v)) return;
+    out.resize(at);
+    char buf[40];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+    out.append(buf, r.ptr);
+}
+
+bool ReadColumn(std::string_view row, std::size_t j, ColumnReading& out) {
+    const std::size_t at = kRowFirstColumn + kRowColumnWidth * j;
+    if (row.size() <= at + kRowPrefixAt) return false;
+    const std::string_view col = row.substr(at, kRowColumnWidth);
+    // The tail: blanks, '>' at 9 for a reading over range.
+    for (std::size_t k = kRowPrefixAt + 1; k < col.size(); ++k)
+        if (col[k] != ' ' && !(k == kColumnOverMark && col[k] == '>')) return false;
+    const char prefix = col[kRowPrefixAt];
+    if (IsControl(prefix)) return false;
+    // A number that fills its field and runs on into the prefix's place has no prefix.
+    const bool runsOn = (IsDigit(prefix) || prefix == '.') && (IsDigit(col[kColumnField - 1]) || col[kColumnField - 1] == '.');
+    double v = 0.0;
+    bool over = false;
+    if (!FieldValue(col.substr(0, runsOn ? kColumnField + 1 : kColumnField), v, over)) return false;
+    out.value = runsOn ? v : v * PrefixFactor(prefix);
+    out.overRange = over || (col.size() > kColumnOverMark && col[kColumnOverMark] == '>');
+    return true;
+}
+
 bool ReadRowValues(std::string_view row, const std::array<bool, kChannels>& shown,
-                   std::array<double, kChannels>& values) {
+                   std::array<double, kChannels>& values, std::array<bool, kChannels>* overRange) {
     std::size_t j = 0;
     for (std::size_t ch = 0; ch < kChannels; ++ch) {
         if (!shown[ch]) continue;
-        if (!ColumnValue(row, j++, values[ch])) return false;
+        ColumnReading c;
+        if (!ReadColumn(row, j++, c)) return false;
+        values[ch] = c.value;
+        if (overRange) (*overRange)[ch] = c.overRange;
+    }
+    return true;
+}
+
+// ---- values file --------------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::string_view kValuesMagic = "KELTA values 1";
+
+// FNV-1a, 64 bits.
+std::uint64_t Fnv1a(std::string_view bytes) {
+    std::uint64_t h = 0xCBF29CE484222325u;
+    for (const char c : bytes) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 0x100000001B3u;
+    }
+    return h;
+}
+
+// The first line of the values file of the recording file whose bytes are file.
+std::string ValuesHeader(std::string_view file) {
+    char buf[80];
+    std::snprintf(buf, sizeof buf, "%s %zu %016llx", std::string(kValuesMagic).c_str(), file.size(),
+                  static_cast<unsigned long long>(Fnv1a(file)));
+    return buf;
+}
+
+}  // namespace
+
+std::string ValuesFilePath(const std::string& recordingPath) { return recordingPath + ".values"; }
+
+std::vector<std::pair<int, int>> OverRangePoints(const RecordingData& d) {
+    std::vector<std::pair<int, int>> out;
+    const int n = std::min(d.nbPoints, static_cast<int>(d.rows.size()));
+    std::array<double, kChannels> values{};
+    for (int i = 0; i < n; ++i) {
+        std::array<bool, kChannels> over{};
+        if (!ReadRowValues(d.rows[static_cast<std::size_t>(i)], d.shown, values, &over)) continue;
+        for (int ch = 0; ch < kChannels; ++ch)
+            if (d.shown[static_cast<std::size_t>(ch)] && over[static_cast<std::size_t>(ch)]) out.emplace_back(i, ch);
+    }
+    return out;
+}
+
+std::string FormatValuesFile(std::string_view file, const RecordingData& d) {
+    std::string out;
+    for (const auto& [i, ch] : OverRangePoints(d)) {
+        const auto& v = d.values[static_cast<std::size_t>(ch)];
+        if (static_cast<std::size_t>(i) >= v.size()) continue;
+        if (out.empty()) out = ValuesHeader(file) + "\r\n";
+        char buf[64];
+        auto r = std::to_chars(buf, buf + sizeof buf, i + 1);
+        out.append(buf, r.ptr);
+        out += ' ';
+        out += static_cast<char>('1' + ch);
+        out += ' ';
+        r = std::to_chars(buf, buf + sizeof buf, v[static_cast<std::size_t>(i)]);
+        out.append(buf, r.ptr);
+        out += "\r\n";
+    }
+    return out;
+}
+
+bool ApplyValuesFile(std::string_view text, std::string_view file, RecordingData& d) {
+    Reader in(text);
+    std::string_view line;
+    if (!in.Line(line) || line != ValuesHeader(file)) return false;
+    // Each line names a distinct over-range column of the rows.
+    std::vector<std::pair<int, int>> points = OverRangePoints(d);
+    std::vector<bool> taken(points.size());
+    std::vector<std::pair<std::size_t, double>> found;  // index into points, value
+    while (in.Line(line)) {
+        if (line.empty()) continue;
+        Fields f(line);
+        int point = 0, channel = 0;
+        if (!f.Get(point) || !f.Get(channel)) return false;
+        const std::string_view rest = f.Rest();
+        double v = 0.0;
+        const auto r = std::from_chars(rest.data(), rest.data() + rest.size(), v);
+        if (r.ec != std::errc() || r.ptr != rest.data() + rest.size()) return false;
+        const auto at = std::lower_bound(points.begin(), points.end(), std::pair<int, int>(point - 1, channel - 1));
+        if (at == points.end() || *at != std::pair<int, int>(point - 1, channel - 1)) return false;
+        const auto k = static_cast<std::size_t>(at - points.begin());
+        if (taken[k]) return false;
+        taken[k] = true;
+        found.emplace_back(k, v);
+    }
+    for (const auto& [k, v] : found) {
+        const auto [i, ch] = points[k];
+        d.values[static_cast<std::size_t>(ch)][static_cast<std::size_t>(i)] = v;
     }
     return true;
 }
@@ -429,7 +652,7 @@ std::string FormatRecording(RecordingKind kind, const RecordingData& d, const st
                 if (!d.shown[ch]) continue;
                 const auto& v = d.values[ch];
                 w.Tab();
-                w.Put(static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : 0.0);
+                AppendExportValue(o, static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : 0.0);
             }
         }
         w.End();

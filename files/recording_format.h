@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "acquisition/records.h"
@@ -41,6 +42,12 @@ double PrefixFactor(char letter);
 // Appends v as the C library's "%f" writes it in the C locale: fixed point, six decimals, the
 // exact binary value rounded to nearest (ties to even), "-" for any negative value.
 void AppendFixed6(std::string& out, double v);
+
+// Appends a value of the text export: six decimals as AppendFixed6 writes them when they give
+// the value back to 1e-9 of itself; otherwise (a value of a few microamperes or nanofarads that
+// six decimals would cut) the shortest decimal that reads back as the same double, in exponent
+// form ("1.23e-05"). Infinities and NaN as AppendFixed6 writes them.
+void AppendExportValue(std::string& out, double v);
 
 // Largest file the reader takes: the header records with room to spare, and 30000 data lines
 // of up to 256 bytes each (a row of four channels is 70 characters). Anything larger is not
@@ -102,11 +109,48 @@ struct RecordingData {
     std::array<int, kChannels> fromFile{};
 };
 
-// The readings of a row's columns, one per shown channel in channel order, as the reader takes
-// them (the number in the column times its prefix letter's factor). False when the row is too
-// short for its columns or a column holds no number.
+// ---- reading columns ---------------------------------------------------------------------------
+// A column of a row holds one of the reading texts the drivers and the entry factor make (the
+// grammar is in recording_format.cpp). Its value is the number it shows times the factor of its
+// prefix letter; a column whose digits are shown as X (over range) reads as the largest number
+// the display could show there, each X a 9 ("+4.999X" 4.9999, " XXX.XX" 999.99).
+struct ColumnReading {
+    double value = 0.0;
+    bool overRange = false;  // '>' at character 9 of the column (a live over-range reading) or X digits
+};
+// Reads the j-th column of a row (characters 26 + 11 j on; the row may end right after the
+// column's prefix letter). False when the row is too short for it or the column is not a
+// reading text.
+bool ReadColumn(std::string_view row, std::size_t j, ColumnReading& out);
+
+// The readings of a row's columns, one per shown channel in channel order (ReadColumn), and
+// which of them are over range. False when the row is too short for its columns or a column is
+// not a reading text.
 bool ReadRowValues(std::string_view row, const std::array<bool, kChannels>& shown,
-                   std::array<double, kChannels>& values);
+                   std::array<double, kChannels>& values, std::array<bool, kChannels>* overRange = nullptr);
+
+// ---- exact values of over-range points -----------------------------------------------------------
+// A row keeps an over-range reading as the instrument showed it ("-XXXX.X"), not the value the
+// recording stored for it (the full scale of the range). Those values travel in a file beside
+// the recording, named after it with ".values" added (run.dat.values), Windows-1252, CR LF:
+//   "KELTA values 1 " + the recording file's size in bytes + " " + its FNV-1a 64-bit hash in 16
+//   hexadecimal digits
+//   one line per over-range point: its position among the data lines (from 1), its channel (1
+//   to 4), the value (the shortest decimal that reads back as the same double; inf, -inf, nan)
+// The first line ties the file to one recording file: a recording replaced without it (by an
+// earlier version, by hand) leaves a file that no longer matches and is not used.
+std::string ValuesFilePath(const std::string& recordingPath);
+// The over-range points of d's rows, in row order, as (point index from 0, channel).
+std::vector<std::pair<int, int>> OverRangePoints(const RecordingData& d);
+// The text of the values file of the recording file whose bytes are file, holding d (its rows
+// and values); "" when no column of d is over range.
+std::string FormatValuesFile(std::string_view file, const RecordingData& d);
+// Puts the values of a values file into d, read from the recording file whose bytes are file.
+// False, d unchanged, unless the text is a values file of exactly that recording whose every
+// line names a distinct over-range column of d.
+bool ApplyValuesFile(std::string_view text, std::string_view file, RecordingData& d);
+// Largest values file the reader takes.
+inline constexpr std::size_t kValuesFileMax = 64 * 1024 + static_cast<std::size_t>(kPointCapacity) * kChannels * 48;
 
 // The file's bytes. header is the data list's column-title line (text export only). progress,
 // when given, hears the percentage (100 i + 100) / nbPoints as data line i is written.
@@ -117,8 +161,8 @@ std::string FormatRecording(RecordingKind kind, const RecordingData& d, const st
 // Returns false, d left as it was, for anything that is not a whole file of that kind: a field
 // that is not a number of its type, a line with fields left over, a point count outside
 // 0..30000 or other than the number of data lines, a row too short for the columns of its
-// shown channels or whose column holds no number, an annotation over 199 or a comment over 499
-// characters, anything but blank space after the last data line.
+// shown channels or whose column is not a reading text (ReadColumn), an annotation over 199 or
+// a comment over 499 characters, anything but blank space after the last data line.
 //
 // A memory recording file uses channel 0 and, from the record's quantity code, channels 1 and 2
 // (family 100: when memType modulo 10 is not 0) or channels 1 to 3 (other families: each when

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -152,6 +153,40 @@ TEST(JournalText, ADamagedLineAmongGoodOnesIsLeftOut) {
         ASSERT_TRUE(ParseJournal(head + c.line + PointLine(2), d, dropped));
         EXPECT_EQ(dropped, 1);
         ExpectKnownPoints(d, 3);
+    }
+}
+
+// Over-range readings of each family, as the rows show them, and the values stored for them.
+const std::array<std::string, 4> kOverRows = {
+    "    1 29-02-2012 10:00:00  XXXX.X  >  1.2345k   ",
+    "    2 29-02-2012 10:00:02 +4.999X  > +2.4990k > ",
+    "    3 29-02-2012 10:00:04 -XXX.XXm > +   infT > ",
+    "    4 29-02-2012 10:00:06 -0.9980     0XXXXX  > ",
+};
+const std::array<double, 4> kOverValues0 = {1000.0, 5.0, -0.1, -0.998};
+const std::array<double, 4> kOverValues2 = {1234.5, 2499.0000000000005, std::numeric_limits<double>::infinity(), 1e5};
+
+std::string OverRangeJournal() {
+    std::string text = JournalHeader(KnownSetUp());
+    for (std::size_t i = 0; i < kOverRows.size(); ++i) {
+        std::array<double, kChannels> v{};
+        v[0] = kOverValues0[i];
+        v[2] = kOverValues2[i];
+        AppendJournalLine(text, static_cast<int>(i), v, kConnected, kOverRows[i]);
+    }
+    return text;
+}
+
+TEST(JournalText, OverRangeReadingsAreReadBackWithTheirValues) {
+    RecordingData d;
+    int dropped = -1;
+    ASSERT_TRUE(ParseJournal(OverRangeJournal(), d, dropped));
+    EXPECT_EQ(dropped, 0);
+    ASSERT_EQ(d.nbPoints, 4);
+    for (std::size_t i = 0; i < kOverRows.size(); ++i) {
+        EXPECT_EQ(d.rows[i], kOverRows[i]);
+        EXPECT_EQ(d.values[0][i], kOverValues0[i]) << i;
+        EXPECT_EQ(d.values[2][i], kOverValues2[i]) << i;
     }
 }
 
@@ -322,6 +357,22 @@ TEST_F(JournalTest, UnattendedRecoveryWritesARecordingFileAndRemovesTheJournal) 
     WriteFile(Journal(), whole);
     EXPECT_EQ(RecoverJournals(false), 1);
     EXPECT_TRUE(FileExists(Home() + "/recovered-20120229-100000-2.dat"));
+}
+
+TEST_F(JournalTest, RecoveryKeepsTheValuesOfOverRangeReadingsBesideTheRecording) {
+    WriteFile(Journal(), OverRangeJournal());
+    EXPECT_EQ(RecoverJournals(false), 1);
+    const std::string dat = Home() + "/recovered-20120229-100000.dat";
+    EXPECT_EQ(Files(), (std::vector<std::string>{"recovered-20120229-100000.dat", "recovered-20120229-100000.dat.values"}));
+    // Opened as the user opens it: every value as the journal held it.
+    ASSERT_TRUE(Ouverture_fichier(dat, 0));
+    ASSERT_EQ(Acq.nbPoints, 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(point[0][i], kOverValues0[static_cast<std::size_t>(i)]) << i;
+        // In range through the entry factor: what the row shows.
+        if (i == 0) EXPECT_DOUBLE_EQ(point[2][i], 1234.5);
+        else EXPECT_EQ(point[2][i], kOverValues2[static_cast<std::size_t>(i)]) << i;
+    }
 }
 
 TEST_F(JournalTest, RecoveryAskedAndAcceptedShowsTheRecordingWithItsExactValues) {

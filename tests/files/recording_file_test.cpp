@@ -201,7 +201,7 @@ TEST_F(RecordingFileTest, TextExportHasTabsBetweenItsColumns) {
     std::string expected = DataListHeader();
     for (std::size_t at : {5u, 16u, 25u, 36u}) expected[at] = '\t';
     EXPECT_EQ(header, expected);
-    EXPECT_NE(text.find("\r\n    2\t29-02-2012\t10:00:02\t-0.000500\t0.000123\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\n    2\t29-02-2012\t10:00:02\t-0.000500\t1.2345e-04\r\n"), std::string::npos);
 }
 
 TEST_F(RecordingFileTest, ProgressIsRedrawnOnlyWhenItGrowsAndTheWaitCursorGoes) {
@@ -361,6 +361,101 @@ TEST_F(RecordingFileTest, ARecordingOfChannels2And4ComesBackWhole) {
     EXPECT_EQ(selected, 2);
     EXPECT_EQ(nom[0], "__1 " + Path("two.dat"));
     EXPECT_EQ(MainTitle(), "KELTA - two.dat");
+}
+
+// Over-range readings of every family: the rows keep what the instruments showed, the values
+// file beside the recording the values stored for them, and File > Open brings both back.
+TEST_F(RecordingFileTest, OverRangeReadingsComeBackWithTheValuesTheyWereStoredWith) {
+    // CH1 quiro, CH2 ostra, CH3 varel, CH4 a quiro channel through an entry factor (2.5 x - 1).
+    for (int ch = 0; ch < kChannels; ++ch) Mesure[static_cast<std::size_t>(ch)].port = ch + 1;
+    Mesure[3].factorKind = 1, Mesure[3].factorA = 2.5, Mesure[3].factorB = -1.0, Mesure[3].unit = "bar";
+    Maj_connexion();
+    Acq.startDay = 3, Acq.startMonth = 7, Acq.startYear = 2024, Acq.startSecond = 50000;
+    const std::vector<std::string> rows = {
+        "    1 03-07-2024 13:53:20 -0.9980    +4.9990    -0.9945    +1.4950    ",
+        "    2 03-07-2024 13:53:21  XXXX.X  > +4.999X  > -XXXX.X  > +2.4990k > ",
+        "    3 03-07-2024 13:53:22 -0.6384    -4.999X  >  0.2070    +2.0000    ",
+        "    4 03-07-2024 13:53:23 -0XXXXX  >  +999.X  >  XXXXX.  > -3.5000    ",
+    };
+    const double stored[4][4] = {
+        {-0.998, 4.999, -0.9945, 1.495},
+        {1000, 5, -550, 2499.0000000000005},
+        {-0.6384, -5, 0.207, 2.0},
+        {-1000, 1000, 550, -3.5},
+    };
+    for (int i = 0; i < 4; ++i) {
+        AppendDataRow(i, rows[static_cast<std::size_t>(i)], true);
+        ptx[i] = i;
+        for (int ch = 0; ch < kChannels; ++ch) point[static_cast<std::size_t>(ch)][i] = stored[i][ch];
+    }
+    Acq.nbPoints = 4;
+    ASSERT_TRUE(Sauvegarde_fichier(Path("over.dat")));
+    ASSERT_TRUE(FileExists(Path("over.dat.values")));
+    // The recording file itself is the same bytes as ever: rows as shown.
+    const std::string file = ReadFile(Path("over.dat"));
+    EXPECT_NE(file.find("1\t" + rows[1] + "\r\n"), std::string::npos);
+
+    const auto opened = [&](const char* what) {
+        SCOPED_TRACE(what);
+        MakeOtherRecording();
+        responder_->Clear();
+        responder_->PushText(Path("over.dat"), true);
+        ASSERT_EQ(ui::SimulateMenuItem(menu, uir::MENU_FILE_OPEN), 0);
+        ui::ProcessSystemEvents();
+        EXPECT_TRUE(Messages().empty());
+        EXPECT_EQ(Rows(), rows);
+        EXPECT_EQ(Acq.nbPoints, 4);
+    };
+    opened("with its values file");
+    for (int i = 0; i < 4; ++i)
+        for (int ch = 0; ch < kChannels; ++ch)
+            EXPECT_EQ(point[static_cast<std::size_t>(ch)][i], stored[i][ch]) << i << " " << ch;  // bit for bit
+    // Converted to a text export, the values stored.
+    ASSERT_TRUE(Sauvegarde_fichier(Path("over.txt")));
+    EXPECT_NE(ReadFile(Path("over.txt")).find("\t13:53:21\t1000.000000\t5.000000\t-550.000000\t2499.000000\r\n"),
+              std::string::npos);
+
+    // Without it, or with one of another recording: opened all the same, each X a 9; a reading
+    // through the entry factor as its text shows it.
+    const double shown[4][4] = {
+        {-0.998, 4.999, -0.9945, 1.495},
+        {9999.9, 4.9999, -9999.9, 2499},
+        {-0.6384, -4.9999, 0.207, 2.0},
+        {-99999, 999.9, 99999, -3.5},
+    };
+    const std::string values = ReadFile(Path("over.dat.values"));
+    for (const char* what : {"a values file of another recording", "no values file"}) {
+        if (std::string(what) == "no values file") DeleteFile(Path("over.dat.values"));
+        else WriteFile(Path("over.dat.values"), values.substr(0, values.find(' ', 15)) + " 0000000000000000\r\n2 1 7\r\n");
+        opened(what);
+        for (int i = 0; i < 4; ++i)
+            for (int ch = 0; ch < kChannels; ++ch)
+                EXPECT_DOUBLE_EQ(point[static_cast<std::size_t>(ch)][i], shown[i][ch]) << what << " " << i << " " << ch;
+    }
+
+    // Saved again without an over-range point, the values file of the earlier one goes.
+    WriteFile(Path("over.dat.values"), values);
+    MakeKnownRecording();
+    ASSERT_TRUE(Sauvegarde_fichier(Path("over.dat")));
+    EXPECT_FALSE(FileExists(Path("over.dat.values")));
+}
+
+// A memory record's over-range values (rows without the live reading's mark) in a .mem file.
+TEST_F(RecordingFileTest, OverRangeValuesOfAMemoryRecordingComeBack) {
+    MakeKnownMemoryRecording();
+    ClearRecording();
+    AppendDataRow(0, "    0 03/07/2024 14:05:09  XXX.XX     0.2500m", false);
+    AppendDataRow(1, "    1 03/07/2024 14:05:14 -001.23     -XXXXXk", true);
+    ptx[0] = 0, ptx[1] = 1;
+    point[0][0] = 100, point[2][0] = 0.00025, point[0][1] = -1.23, point[2][1] = -5e6;
+    Acq.nbPoints = 2;
+    ASSERT_TRUE(Sauvegarde_fichier(Path("m.mem")));
+    MakeOtherRecording();
+    ASSERT_TRUE(Ouverture_fichier(Path("m.mem"), 1));
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(point[0][0], 100.0);
+    EXPECT_EQ(point[2][1], -5e6);
+    EXPECT_DOUBLE_EQ(point[0][1], -1.23);
 }
 
 TEST_F(RecordingFileTest, AMemoryRecordingComesBackWhole) {
@@ -565,6 +660,10 @@ TEST_F(RecordingFileTest, DamagedOrForeignFilesLeaveTheRecordingAsItWas) {
         {"30000 announced, one more line", withLines(30000, 30001)},
         {"a row too short for its columns", replaced("+12.345k   \r\n", "+12.34\r\n")},
         {"a column without a number", replaced("+12.345k", "  --   k")},
+        {"a question mark among the digits", replaced("+12.345k", " 01?2.46")},
+        {"a letter among the digits", replaced("+12.345k", " 012.4x6")},
+        {"a NUL for a digit", replaced("+12.345k", std::string("+12\0" "345k", 8))},
+        {"a control byte", replaced("+12.345k", "+12.3\x01" "5k")},
         {"a data line without its TAB", replaced("0\t    1", "0     1")},
         {"an annotation over 199 characters", replaced("peak  here ", std::string(200, 'a'))},
         {"a comment over 499 characters", replaced("Bath test, run 3", std::string(500, 'c'))},
