@@ -4,6 +4,8 @@
 their types, channels 1 and 3 only, a recording of 0 points, the texts of a template workbook
 kept, a damaged template, and the exports that cannot be written (status 1, the message on
 standard error, nothing left behind)."""
+import datetime
+import math
 import os
 import subprocess
 import sys
@@ -44,6 +46,30 @@ def recording_with_channels_1_and_3(zero_points=False):
     return b"\r\n".join(lines)
 
 
+def same(expected, got):
+    """Cell values as expected: numbers to the 16 digits a workbook keeps."""
+    if len(expected) != len(got):
+        return False
+    for e, g in zip(expected, got):
+        if isinstance(e, float):
+            if not isinstance(g, (int, float)) or not math.isclose(e, g, rel_tol=1e-15):
+                return False
+        elif e != g:
+            return False
+    return True
+
+
+def formats(ws, row):
+    return [c.number_format for c in ws[row]]
+
+
+def fnv1a(data):
+    h = 0xCBF29CE484222325
+    for b in data:
+        h = ((h ^ b) * 0x100000001B3) & 0xFFFFFFFFFFFFFFFF
+    return h
+
+
 def cells(ws):
     return [[(c.value, c.data_type) for c in row] for row in ws.iter_rows(min_row=1, max_row=ws.max_row)]
 
@@ -74,14 +100,44 @@ with tempfile.TemporaryDirectory() as tmp:
         check("header number and channels", [header[0], header[3], header[4]] == ["N°", "CH1(Vdc)", "CH3(°C)"], header)
         check("header date and time words", (header[1], header[2]) in WORDS, header)
         check("header texts", all(t == "s" for _, t in got[0]), got[0])
+        # Readings are numbers shown as the texts they replace (" 1.2345e+4"), the point number an
+        # integer, the date and the time a date and a time shown as the data list shows them.
+        day = datetime.datetime(2012, 2, 29)
         expected = [
-            [1, "29-02-2012", "10:00:00", " 1.2345e+0", " 1.2345e+4"],
-            [2, "29-02-2012", "10:00:02", "-5.0000e-4", " 1.2345e-4"],
-            [3, "29-02-2012", "10:00:06", " 1.2000e-3", "-1.0000e+6"],
+            [1, day, datetime.time(10, 0, 0), 1.2345, 12345.0],
+            [2, day, datetime.time(10, 0, 2), -5e-4, 1.2345e-4],
+            [3, day, datetime.time(10, 0, 6), 0.0012, -1e6],
         ]
         for i, row in enumerate(expected):
-            check(f"row {i + 2} values", [v for v, _ in got[i + 1]] == row, got[i + 1])
-            check(f"row {i + 2} types", [t for _, t in got[i + 1]] == ["n", "s", "s", "s", "s"], got[i + 1])
+            check(f"row {i + 2} values", same(row, [v for v, _ in got[i + 1]]), got[i + 1])
+            check(f"row {i + 2} types", [t for _, t in got[i + 1]] == ["n", "d", "d", "n", "n"], got[i + 1])
+            check(f"row {i + 2} integer", isinstance(got[i + 1][0][0], int), got[i + 1])
+            check(f"row {i + 2} formats", formats(ws, i + 2) == ["General", "dd-mm-yyyy", "hh:mm:ss", "0.0000e+0", "0.0000e+0"],
+                  formats(ws, i + 2))
+
+    # Recorded in English (month first), a reading over range with its value beside the
+    # recording, one through the entry factor that is infinite, one in microamperes: the date in
+    # the rows' own order, the over-range reading its stored value, the infinity a text.
+    data = recording_with_channels_1_and_3()
+    data = data.replace(b"\t    1 29-02-2012 10:00:00 +1.2345    +12.345k", b"\t    1 02-29-2012 10:00:00  XXXX.X  > +12.345k")
+    data = data.replace(b"\t    2 29-02-2012 10:00:02 -0.5000m    123.45\xb5", b"\t    2 02-29-2012 10:00:02 +12.300\xb5    123.45\xb5")
+    data = data.replace(b"\t    3 29-02-2012 10:00:06 +0.0012    -1.0000M", b"\t    3 02-29-2012 10:00:06 +0.0012    +   infT")
+    english = os.path.join(tmp, "english.dat")
+    with open(english, "wb") as f:
+        f.write(data)
+    with open(english + ".values", "wb") as f:
+        f.write(b"KELTA values 1 %d %016x\r\n1 1 1000\r\n" % (len(data), fnv1a(data)))
+    out = os.path.join(tmp, "english.xlsx")
+    code, _, err = run(english, "--export", out, home=home)
+    check("english exit", code == 0, f"{code} {err}")
+    if code == 0:
+        ws = openpyxl.load_workbook(out).worksheets[0]
+        got = cells(ws)
+        check("english dates", [got[r][1][0] for r in (1, 2, 3)] == [datetime.datetime(2012, 2, 29)] * 3, got)
+        check("english date format", formats(ws, 2)[1] == "mm-dd-yyyy", formats(ws, 2))
+        check("over range: the stored value", got[1][3] == (1000, "n"), got[1])
+        check("microamperes", same([12.3e-6], [got[2][3][0]]) and got[2][3][1] == "n", got[2])
+        check("infinity: a text", got[3][4] == ("       inf", "s"), got[3])
 
     # 0 points: the header alone.
     out = os.path.join(tmp, "empty.xlsx")
@@ -112,12 +168,12 @@ with tempfile.TemporaryDirectory() as tmp:
         wb = openpyxl.load_workbook(out)
         ws = wb.worksheets[0]
         check("one sheet, the template's name", wb.sheetnames == ["Mesures"], wb.sheetnames)
-        check("header over the template", ws["A1"].value == "N°" and ws["B3"].value == "29-02-2012",
+        check("header over the template", ws["A1"].value == "N°" and ws["B3"].value == datetime.datetime(2012, 2, 29),
               (ws["A1"].value, ws["B3"].value))
         check("template texts kept", (ws["F1"].value, ws["H3"].value, ws["B40"].value) == ("Comment", "測定 ünïcode", "Signed:"),
               (ws["F1"].value, ws["H3"].value, ws["B40"].value))
         check("template number kept", ws["G2"].value == 3.5 and ws["G2"].data_type == "n", repr(ws["G2"].value))
-        check("data kept whole", ws["E4"].value == "-1.0000e+6", ws["E4"].value)
+        check("data kept whole", ws["E4"].value == -1e6, ws["E4"].value)
     os.remove(os.path.join(home, "kelta.xlsx"))
 
     # A damaged template: said so, and the workbook is written without it.

@@ -217,6 +217,59 @@ TEST_F(ExportTest, WorkbookHoldsTheHeaderAndOneRowPerPointOfChannels1And3) {
     EXPECT_EQ(Others(dir_->path(), {"out.xlsx"}), std::vector<std::string>{});
 }
 
+// Readings are numbers, an over-range one its stored value; an infinity or NaN the text it
+// always was. Dates follow the order the rows were written in, whatever the language now.
+TEST_F(ExportTest, ReadingsDatesAndTimesAreNumbersInTheRowsOwnOrder) {
+    Mesure[0].port = 1, Mesure[0].measType = 0, Mesure[0].mode = 0;
+    Maj_connexion();
+    const struct {
+        std::string row;
+        double value;
+        Cell date, time, cell;
+    } cases[] = {
+        {"    1 03-04-2024 23:59:59  XXXX.X  > ", 1000.0, N(45355), Time(23, 59, 59), N(1000)},  // March 4
+        {"    2 03-05-2024 00:00:01 -0.0005m    ", -5e-7, N(45356), Time(0, 0, 1), N(-5e-7)},
+        {"    3 03-05-2024 00:00:02 +   infT  > ", std::numeric_limits<double>::infinity(), N(45356), Time(0, 0, 2),
+         T("       inf")},
+        {"    4 03-05-2024 00:00:03     nanT    ", std::nan(""), N(45356), Time(0, 0, 3), T("       nan")},
+        {"    5 13-45-2024 25:00:00 +1.0000     ", 1.0, T("13-45-2024"), T("25:00:00"), N(1)},  // no date, no time
+    };
+    // Recorded in English (month first): the first row is the start, March 4.
+    Acq.startDay = 4, Acq.startMonth = 3, Acq.startYear = 2024;
+    for (int i = 0; i < 5; ++i) {
+        AppendDataRow(i, cases[i].row, true);
+        ptx[i] = i;
+        point[0][i] = cases[i].value;
+    }
+    Acq.nbPoints = 5;
+    langue = 0;  // exported in French, which writes the day first
+    ASSERT_TRUE(ExportWorkbook(Path("out.xlsx")));
+    const Sheet sheet = ReadBack(Path("out.xlsx"));
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(cases[i].row);
+        EXPECT_EQ(sheet.at({i + 1, 1}), cases[i].date);
+        EXPECT_EQ(sheet.at({i + 1, 2}), cases[i].time);
+        EXPECT_EQ(sheet.at({i + 1, 3}), cases[i].cell);
+    }
+}
+
+// A quiro memory's rows write the day first, with '/'.
+TEST_F(ExportTest, DatesOfAMemoryImportAreDayFirst) {
+    Mesure[0].port = 1;
+    Maj_connexion();
+    AppendDataRow(0, "    0 05/03/2024 09:00:00  0.2000    ", false);
+    AppendDataRow(1, "    1 05/03/2024 09:00:01  0.2100    ", true);
+    ptx[0] = 0, ptx[1] = 1;
+    point[0][0] = 0.2, point[0][1] = 0.21;
+    Acq.nbPoints = 2;
+    Acq.startDay = 5, Acq.startMonth = 3, Acq.startYear = 2024;
+    langue = 1;  // English, which writes the month first in its own rows
+    ASSERT_TRUE(ExportWorkbook(Path("mem.xlsx")));
+    const Sheet sheet = ReadBack(Path("mem.xlsx"));
+    EXPECT_EQ(sheet.at({1, 1}), N(45356));  // March 5, 2024
+    EXPECT_EQ(sheet.at({2, 2}), Time(9, 0, 1));
+}
+
 TEST_F(ExportTest, PointsStayUnsavedWhileARecordingRuns) {
     MakeRecording();
     MarkPointsUnsaved();

@@ -210,6 +210,13 @@ TEST(EntryFactor, DisplayTexts) {
         {5e15, "+5000.0T   "},
         {1e20, "+ 1e+08T   "},    // beyond the prefixes: exponent form, still 11 characters
         {-1e20, " -1e+08T   "},
+        // rounded up to the next power of ten: the '+' never takes the place of a digit
+        {9.99996, "+10.000    "},
+        {99.9996, "+100.00    "},
+        {999.996, "+1000.0    "},
+        {9999.96e12, "+ 10000T   "},
+        {9.99996e-3, "+10.000m   "},
+        {9999996e12, "+ 1e+07T   "},
     };
     for (const auto& c : cases) {
         const std::string t = EntryFactorText(c.v);

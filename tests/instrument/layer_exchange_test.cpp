@@ -507,6 +507,36 @@ TEST_F(OstraLayerTest, ReadingsAfterEverySetUpAreOfItsQuantity) {
     EXPECT_EQ(codes.size(), 21u);   // every quantity of the instrument but kelvin
 }
 
+// An over-range reading's text is eight characters like every family's (sign, digits up to the
+// X, prefix) and its column carries the one '>' of an over-range reading at character 9: at
+// every switch position and quantity, both signs.
+TEST_F(OstraLayerTest, OverRangeTextsAreEightCharactersAndOneMark) {
+    std::string text;
+    std::set<int> quantities;
+    for (int position = 0; position <= 14; ++position) {
+        if (position == 7) continue;  // switched off
+        for (int measType = 0; measType <= 10; ++measType) {
+            sim_->SetPosition(position);
+            Channel(1, measType, 0, 0);
+            if (Config_DMM(0) != 0) continue;
+            for (int sign : {1, -1}) {
+                sim_->SetOverRange(sign);
+                Acq.configState = 2;
+                ASSERT_EQ(Read(text), 0) << position << " " << measType;
+                SCOPED_TRACE(text);
+                ASSERT_EQ(text.size(), 11u);
+                EXPECT_EQ(text.substr(8), " > ");
+                EXPECT_EQ(text[6], 'X');
+                EXPECT_EQ(text.find('>'), 9u);
+                EXPECT_EQ(text.find_first_of("+-"), text.find_last_of("+-"));  // one sign
+            }
+            sim_->SetOverRange(0);
+            quantities.insert(measType);
+        }
+    }
+    EXPECT_GE(quantities.size(), 9u);
+}
+
 TEST_F(OstraLayerTest, SetUpRefusalsGiveTheirMessages) {
     struct Case {
         int type, range, mode, message;
