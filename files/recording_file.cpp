@@ -36,7 +36,7 @@ ChannelRecord& M(std::size_t ch) { return Mesure[ch]; }
 // channel's window and the values (the text export's columns; the over-range points' values
 // for the values file). False when the data list or the buffers do not hold the Acq.nbPoints
 // points they should.
-bool Collect(RecordingData& d) {
+bool Collect(RecordingKind kind, RecordingData& d) {
     const int n = Acq.nbPoints;
     if (n < 0 || n > kPointCapacity) return false;
     d = RecordingSetUp();
@@ -48,7 +48,10 @@ bool Collect(RecordingData& d) {
     d.ptx.assign(ptx.get(), ptx.get() + n);
     for (std::size_t ch = 0; ch < kChannels; ++ch) {
         if (!d.shown[ch]) continue;
-        if (!point[ch]) return false;
+        if (!point[ch]) {
+            if (kind == RecordingKind::Text) return false;
+            continue;  // the rows alone make the file
+        }
         d.values[ch].assign(point[ch].get(), point[ch].get() + n);
     }
     return true;
@@ -250,7 +253,7 @@ bool Sauvegarde_fichier(const std::string& path) {
     ui::SetWaitCursor(1);
     ProgressOpen(tr::T(tr::enregist));
     RecordingData d;
-    bool ok = Collect(d);
+    bool ok = Collect(kind, d);
     if (ok) ok = WriteRecordingFile(path, kind, d, ProgressUpdate);
     ProgressClose();
     ui::SetWaitCursor(0);

@@ -433,6 +433,13 @@ TEST_F(RecordingFileTest, OverRangeReadingsComeBackWithTheValuesTheyWereStoredWi
                 EXPECT_DOUBLE_EQ(point[static_cast<std::size_t>(ch)][i], shown[i][ch]) << what << " " << i << " " << ch;
     }
 
+    // A values file that cannot be written fails the save, said with message 24.
+    ASSERT_TRUE(Ouverture_fichier(Path("over.dat"), 0));
+    std::filesystem::create_directory(Path("blocked.dat.values"));
+    responder_->Clear();
+    EXPECT_FALSE(Sauvegarde_fichier(Path("blocked.dat")));
+    EXPECT_EQ(Messages(), std::vector<std::string>{Title(24)});
+
     // Saved again without an over-range point, the values file of the earlier one goes.
     WriteFile(Path("over.dat.values"), values);
     MakeKnownRecording();
