@@ -39,8 +39,8 @@ void AppendJournalLine(std::string& out, int tick, const std::array<double, kCha
                        const std::array<bool, kChannels>& connected, std::string_view row);
 // Reads a journal into d as a recording file's contents (ParseRecording's result) with the
 // values of the journal itself. A line cut short at the end of the text, or any line that is
-// not a whole point (fields missing, a row too short for its columns), is left out and counted
-// in dropped; at most 30000 points are read. False, d untouched, when the text holds no journal
+// not a whole point (fields missing, a row too short for its columns or with a column that is no
+// reading text, ReadColumn), is left out and counted in dropped; at most 30000 points are read. False, d untouched, when the text holds no journal
 // header.
 bool ParseJournal(std::string_view text, RecordingData& d, int& dropped);
 // Whether a file name is a journal's: kelta.journal or kelta-N.journal.

@@ -11,6 +11,7 @@ usage: overrange_test.py KELTA KELTA_SIM"""
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -149,8 +150,19 @@ try:
             home = make_home(root, family, sim.devices, code)
             dat = os.path.join(root, family + ".dat")
             tsv = os.path.join(root, family + ".tsv")
-            status, err = run(home, "--duration", "5", "--save", dat, "--stream", tsv)
-            if not check(f"{family} recorded", status == 0, f"{status} {err}"):
+            # Until seven points are stored (two or more of them over range), then SIGTERM, which
+            # saves.
+            p = subprocess.Popen([KELTA, "--headless", "--home", home, "--duration", "inf", "--save", dat,
+                                  "--stream", tsv], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=ENV)
+            check(f"{family} points recorded", len(wait_lines(tsv, 7)) >= 7)
+            p.send_signal(signal.SIGTERM)
+            try:
+                status = p.wait(60)
+            except subprocess.TimeoutExpired:
+                p.kill()
+                status = p.wait()
+            err = p.stderr.read().decode("utf-8", "replace")
+            if not check(f"{family} recorded", status == 0 and os.path.isfile(dat), f"{status} {err}"):
                 continue
             rows = data_rows(dat)
             stored = stream_values(tsv)
