@@ -204,6 +204,31 @@ TEST_F(RecordingFileTest, TextExportHasTabsBetweenItsColumns) {
     EXPECT_NE(text.find("\r\n    2\t29-02-2012\t10:00:02\t-0.000500\t1.2345e-04\r\n"), std::string::npos);
 }
 
+// Microamperes and nanofarads keep the digits the instrument gave; values that six decimals
+// give back are written as ever.
+TEST_F(RecordingFileTest, TextExportKeepsMicroamperesAndNanofarads) {
+    Mesure[0].port = 1, Mesure[0].measType = 1, Mesure[0].mode = 0;  // Adc
+    Mesure[1].port = 2, Mesure[1].measType = 2;                      // F
+    Maj_connexion();
+    const std::string rows[3] = {
+        "    1 29-02-2012 10:00:00  012.30\xB5   047.00n   ",
+        "    2 29-02-2012 10:00:01 -499.99\xB5   1.0000\xB5   ",
+        "    3 29-02-2012 10:00:02  1.2345     0.0012    ",
+    };
+    const double a[3] = {12.3e-6, -499.99e-6, 1.2345}, f[3] = {47e-9, 1e-6, 0.0012};
+    for (int i = 0; i < 3; ++i) {
+        AppendDataRow(i, rows[i], true);
+        ptx[i] = i;
+        point[0][i] = a[i], point[1][i] = f[i];
+    }
+    Acq.nbPoints = 3;
+    ASSERT_TRUE(Sauvegarde_fichier(Path("small.txt")));
+    const std::string text = ReadFile(Path("small.txt"));
+    EXPECT_NE(text.find("\t10:00:00\t1.23e-05\t4.7e-08\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\t10:00:01\t-4.9999e-04\t0.000001\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\t10:00:02\t1.234500\t0.001200\r\n"), std::string::npos) << text;
+}
+
 TEST_F(RecordingFileTest, ProgressIsRedrawnOnlyWhenItGrowsAndTheWaitCursorGoes) {
     MakeKnownRecording();
     ASSERT_TRUE(Sauvegarde_fichier(Path("p.dat")));
