@@ -259,17 +259,19 @@ bool LevelConditionHolds(const ChannelRecord& m, double v) {
     }
 }
 
-// What a change between two trigger ticks is divided by for a slope: the reading interval in
-// the unit the slope field is labelled in (seconds below a minute, minutes below an hour, else
-// hours, whole units). Manual has no interval: per second, as its label says.
-double SlopeDivisor() {
+// The seconds in the unit the slope field is labelled in: per second below a minute's reading
+// interval (Manual and 0.5 s included), per minute below an hour, else per hour.
+double SlopeUnitSeconds() {
     const int i = Acq.interval;
-    if (i == 0) return 0.5;
-    if (i < 0) return 1.0;
-    if (i < 60) return i;
-    if (i < 3600) return i / 60;
-    return i / 3600;
+    if (i < 60) return 1.0;
+    if (i < 3600) return 60.0;
+    return 3600.0;
 }
+
+// When each channel's previous trigger reading was taken (steady clock, seconds): a slope is
+// the change over the time that really passed between two readings, whatever the timer's
+// period and the reading interval.
+std::array<double, kChannels> g_previousTime{};
 
 }  // namespace
 
@@ -406,14 +408,20 @@ int Trigger(int, int, int event, void*, int, int) {
         if (ReadChannel(ch, text) != 0) return 0;
         row += text;
         const double v = point[static_cast<std::size_t>(ch)] ? point[static_cast<std::size_t>(ch)][0] : 0.0;
+        const double at = MonotonicSeconds();
         double& previous = memo_pt[static_cast<std::size_t>(ch)];
+        double& previousAt = g_previousTime[static_cast<std::size_t>(ch)];
         if (LevelConditionHolds(m, v)) {
             Acq.trigState = 0;
         } else if ((m.trigKind == 3 || m.trigKind == 4) && cmpt_trig > 0) {
-            const double slope = (v - previous) / SlopeDivisor();
+            // Two readings with no time between them give no slope: the earlier one stays the
+            // reference, so that the change is not lost.
+            if (at <= previousAt) continue;
+            const double slope = (v - previous) / (at - previousAt) * SlopeUnitSeconds();
             if ((m.trigKind == 3 && slope > m.trigV1) || (m.trigKind == 4 && slope < -m.trigV1)) Acq.trigState = 0;
         }
         previous = v;
+        previousAt = at;
     }
 
     // 8. Fired: the readings of this tick are the first point, shown like every later one;

@@ -231,30 +231,43 @@ TEST_F(TriggerTest, TheFiringTickIsTheFirstPointOfTheRecording) {
     EXPECT_EQ(ui::GetPlotPointCount(Info[2].panel, GRAPH_GRAPH, Mesure[0].plot), 2);
 }
 
-TEST_F(TriggerTest, SlopesCountFromTheSecondTickOverTheIntervalInItsUnit) {
+// A slope is the change over the time that passed between two trigger readings, per second, or
+// per minute or hour where the field's label says so, whatever the reading interval.
+TEST_F(TriggerTest, SlopesAreMeasuredOverTheTimeBetweenReadingsInTheLabelsUnit) {
     struct Case {
         int interval;
+        double step;  // seconds between two trigger readings
         int kind;
         double v1;
         std::vector<double> readings;
         int fires;
     } cases[] = {
-        {1, 3, 0.5, {1.0, 1.6}, 1},              // the first tick only remembers (1.0 - 0 > 0.5)
-        {1, 3, 0.5, {1.0, 1.4, 1.8, 2.4}, 3},
-        {0, 3, 1.0, {1.0, 1.4, 2.0}, 2},         // per 0.5 s: 0.8, then 1.2
-        {59, 3, 0.1, {0.0, 5.0, 11.0}, 2},       // divided by 59
-        {3599, 3, 0.1, {0.0, 5.95}, 1},          // minutes, whole: divided by 59
-        {120, 4, 1.0, {5.0, 3.5, 1.0}, 2},       // divided by 2: -0.75, then -1.25
-        {7200, 3, 1.0, {0.0, 1.5, 4.0}, 2},      // hours: divided by 2
-        {-1, 3, 1.0, {0.0, 1.5}, 1},             // Manual: per second
-        {1, 4, 0.5, {3.0, 3.6, 3.0}, 2},         // a fall, not a rise
+        {1, 1.0, 3, 0.5, {1.0, 1.6}, 1},             // the first tick only remembers (1.0 - 0 > 0.5)
+        {1, 1.0, 3, 0.5, {1.0, 1.4, 1.8, 2.4}, 3},
+        {10, 1.0, 3, 1.0, {0.0, 2.0}, 1},            // 2 /s at a 10 s interval
+        {10, 1.0, 3, 1.0, {0.0, 0.5, 1.0}, -1},      // 0.5 /s
+        {0, 0.5, 3, 1.0, {1.0, 1.4, 2.0}, 2},        // 0.4 and 0.6 per half second: 0.8 /s, 1.2 /s
+        {59, 1.0, 3, 0.1, {0.0, 0.05, 0.2}, 2},      // still per second
+        {60, 1.0, 3, 90.0, {0.0, 1.0, 3.0}, 2},      // per minute: 60, then 120
+        {120, 1.0, 4, 90.0, {5.0, 4.0, 2.0}, 2},     // a fall of 60, then 120 per minute
+        {3600, 1.0, 3, 5000.0, {0.0, 1.0, 3.0}, 2},  // per hour: 3600, then 7200
+        {-1, 1.0, 3, 1.0, {0.0, 1.5}, 1},            // Manual: per second
+        {1, 2.0, 3, 1.0, {0.0, 1.5, 4.0}, 2},        // two seconds apart: 0.75 /s, then 1.25 /s
+        {1, 1.0, 4, 0.5, {3.0, 3.6, 3.0}, 2},        // a fall, not a rise
     };
     for (const auto& c : cases) {
         Acq.interval = c.interval;
         Condition(0, c.kind, c.v1);
         Acq.trigState = 1;
         StartRecording();
-        EXPECT_EQ(FiringTick(c.readings), c.fires) << "interval " << c.interval << " kind " << c.kind;
+        int fired = -1;
+        for (std::size_t i = 0; i < c.readings.size() && fired < 0; ++i) {
+            Value(c.readings[i]);
+            Tick();
+            if (Acq.nbPoints == 1) fired = static_cast<int>(i);
+            AdvanceClock(c.step);
+        }
+        EXPECT_EQ(fired, c.fires) << "interval " << c.interval << " kind " << c.kind << " step " << c.step;
         Stop();
     }
 }
