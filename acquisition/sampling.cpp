@@ -5,6 +5,7 @@
 
 #include "acquisition/records.h"
 #include "acquisition/setup_menu.h"
+#include "acquisition/trigger.h"
 #include "display/screen.h"
 #include "instrument/instrument.h"
 #include "lang/messages.h"
@@ -251,6 +252,7 @@ void Run() {
         ui::GenericMessagePopup(tr::T(tr::attention), tr::T(tr::effacerDonnees), tr::CmdOui(), tr::CmdNon(), "", 1, 2) != 1)
         return;
     lancement = 0;
+    if (!MayStartAfterPastDate()) return;
     ClearRecording();  // empty list and curves
     for (ChannelRecord& m : Mesure) m.plot = -1;
     if (!ptx) AllocPositionBuffer();

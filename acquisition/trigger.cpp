@@ -13,6 +13,7 @@
 #include "lang/messages.h"
 #include "lang/translations.h"
 #include "platform/clock.h"
+#include "platform/popups.h"
 #include "platform/ui.h"
 #include "resources/uir.h"
 
@@ -77,14 +78,23 @@ void SelectKind(int kind) {
 
 void Enable(int control, bool on) { ui::SetCtrlAttribute(g_panel, control, ui::ATTR_DIMMED, on ? 0 : 1); }
 
-// Today's date and time of day as "MM-DD-YYYY HH:MM:SS", day first unless the language is
-// English.
-std::string NowText() {
+// A date and time of day as "MM-DD-YYYY HH:MM:SS", day first unless the language is English.
+std::string DateTimeText(int year, int month, int day, int hh, int mm, int ss) {
+    if (langue != 1) std::swap(month, day);
+    return FormatText("%02d-%02d-%04d %02d:%02d:%02d", month, day, year, hh, mm, ss);
+}
+
+// What the date field shows when the absolute kind is chosen: the date and time set, while one
+// is set, else today's date and the time of day.
+std::string AbsoluteFieldText() {
+    const long date = std::lround(Acq.trigDate), time = std::lround(Acq.trigTime);
+    if (Acq.trigState == 3 && date > 0)
+        return DateTimeText(static_cast<int>(date / 10000), static_cast<int>(date / 100 % 100), static_cast<int>(date % 100),
+                            static_cast<int>(time / 10000), static_cast<int>(time / 100 % 100), static_cast<int>(time % 100));
     int month = 1, day = 1, year = 2000, hh = 0, mm = 0, ss = 0;
     GetSystemDate(month, day, year);
     GetSystemTime(hh, mm, ss);
-    if (langue != 1) std::swap(month, day);
-    return FormatText("%02d-%02d-%04d %02d:%02d:%02d", month, day, year, hh, mm, ss);
+    return DateTimeText(year, month, day, hh, mm, ss);
 }
 
 // The condition ring changed, or a value field was edited (edited: that field, which keeps the
@@ -142,7 +152,7 @@ bool ConditionChanged(int edited) {
             Enable(DECLENCH_RELTIME, true);
             break;
         case kAbsoluteKind:
-            ui::SetCtrlVal(g_panel, DECLENCH_ABSTIME, NowText());
+            ui::SetCtrlVal(g_panel, DECLENCH_ABSTIME, AbsoluteFieldText());
             Enable(DECLENCH_CHANNEL, false);
             Enable(DECLENCH_SUMMARY, false);
             Enable(DECLENCH_ABSTIME, true);
@@ -176,28 +186,38 @@ bool ParseDelay(const std::string& text, int& seconds) {
     return true;
 }
 
+enum class DateFault { None, Form, Date, Time };
+
 // "MM-DD-YYYY HH:MM:SS" in English, else "DD-MM-YYYY HH:MM:SS", as the numbers
-// year*10000 + month*100 + day and hour*10000 + minute*100 + second. February has 28 days.
-bool ParseDateTime(const std::string& text, double& date, double& time) {
+// year*10000 + month*100 + day and hour*10000 + minute*100 + second. A text of another form, a
+// date that is not in the calendar (29 February only in leap years) or a time of day beyond
+// 23:59:59 is refused, and the fault says which.
+DateFault ParseDateTime(const std::string& text, double& date, double& time) {
     if (text.size() != 19 || text[2] != '-' || text[5] != '-' || text[10] != ' ' || text[13] != ':' ||
         text[16] != ':')
-        return false;
+        return DateFault::Form;
     for (std::size_t i : {6u, 7u, 8u, 9u})
-        if (text[i] < '0' || text[i] > '9') return false;
+        if (text[i] < '0' || text[i] > '9') return DateFault::Form;
     const int first = TwoDigits(text, 0), second = TwoDigits(text, 3);
     const int year = std::stoi(text.substr(6, 4));
     const int hour = TwoDigits(text, 11), minute = TwoDigits(text, 14), sec = TwoDigits(text, 17);
-    if (first < 0 || second < 0 || hour < 0 || hour > 23 || minute < 0 || minute > 59 || sec < 0 || sec > 59)
-        return false;
+    if (first < 0 || second < 0 || hour < 0 || minute < 0 || sec < 0) return DateFault::Form;
     const int month = langue == 1 ? first : second;
     const int day = langue == 1 ? second : first;
-    // Neither a month nor a day numbered 0 exists.
-    if (month < 1 || month > 12 || day < 1 || day > 31) return false;
-    if ((month == 4 || month == 6 || month == 9 || month == 11) && day > 30) return false;
-    if (month == 2 && day > 28) return false;
+    if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(month, year)) return DateFault::Date;
+    if (hour > 23 || minute > 59 || sec > 59) return DateFault::Time;
     date = year * 10000.0 + month * 100.0 + day;
     time = hour * 10000.0 + minute * 100.0 + sec;
-    return true;
+    return DateFault::None;
+}
+
+// What is wrong with a date and time the parser refused, for the line under message 25.
+std::string DateFaultText(DateFault fault, const std::string& text) {
+    switch (fault) {
+        case DateFault::Date: return FormatText(tr::T(tr::dateInexistante), text.substr(0, 10).c_str());
+        case DateFault::Time: return FormatText(tr::T(tr::heureInexistante), text.substr(11, 8).c_str());
+        default: return FormatText(tr::T(tr::formeDate), tr::NivDec(kAbsoluteKind), text.c_str());
+    }
 }
 
 // OK: checks what the chosen kind needs before anything changes, so that a refused entry
@@ -209,7 +229,7 @@ void Valider() {
         ui::GetCtrlVal(g_panel, DECLENCH_RELTIME, text);
         int seconds = 0;
         if (!ParseDelay(text, seconds)) {
-            Popup_erreur(kMalformedTime);
+            Popup_erreur(kMalformedTime, FormatText(tr::T(tr::formeDelai), tr::NivDec(kRelativeKind), text.c_str()));
             ui::SetActiveCtrl(g_panel, DECLENCH_RELTIME);
             return;
         }
@@ -220,8 +240,8 @@ void Valider() {
         std::string text;
         ui::GetCtrlVal(g_panel, DECLENCH_ABSTIME, text);
         double date = 0.0, time = 0.0;
-        if (!ParseDateTime(text, date, time)) {
-            Popup_erreur(kMalformedTime);
+        if (const DateFault fault = ParseDateTime(text, date, time); fault != DateFault::None) {
+            Popup_erreur(kMalformedTime, DateFaultText(fault, text));
             ui::SetActiveCtrl(g_panel, DECLENCH_ABSTIME);
             return;
         }
@@ -273,9 +293,31 @@ double SlopeUnitSeconds() {
 // period and the reading interval.
 std::array<double, kChannels> g_previousTime{};
 
+// True from the absolute trigger's date and time on: a later date, or the same date from the
+// trigger time on (date as year*10000 + month*100 + day, time as hour*10000 + minute*100 +
+// second).
+bool AbsoluteTimeReached(double today, double now) {
+    return today > Acq.trigDate || (today == Acq.trigDate && now >= Acq.trigTime);
+}
+
 }  // namespace
 
 int TriggerPanel() { return g_panel; }
+
+bool MayStartAfterPastDate() {
+    if (Acq.trigState != 3) return true;
+    int month = 1, day = 1, year = 2000, hh = 0, mm = 0, ss = 0;
+    GetSystemDate(month, day, year);
+    GetSystemTime(hh, mm, ss);
+    const double today = year * 10000.0 + month * 100.0 + day, now = hh * 10000.0 + mm * 100.0 + ss;
+    // Still ahead, or this very second: the wait (or the first tick) starts it as set.
+    if (!AbsoluteTimeReached(today, now) || (today == Acq.trigDate && now == Acq.trigTime)) return true;
+    // A date already past may be a typing mistake: starting at once is what the user confirms,
+    // not the default.
+    const std::string set = Acq.trigDate > 0 ? AbsoluteFieldText() : std::string();
+    return ui::GenericMessagePopup(tr::T(tr::attention), FormatText(tr::T(tr::dateDepassee), set.c_str()), tr::CmdOui(),
+                                   tr::CmdNon(), "", 2, 2) == 1;
+}
 
 void Traduc_declench() {
     const int p = g_panel;
@@ -380,12 +422,10 @@ int Trigger(int, int, int event, void*, int, int) {
         Acq.trigDelay = mem_hrel;
     }
 
-    // 4. Absolute date and time, compared apart: from the trigger date on, the time of day
-    // must also have reached the trigger time.
+    // 4. Absolute date and time: reached once the date is past, or on the date from its time
+    // on. A date already past when Run was given starts the recording at the first tick.
     if (Acq.trigState == 3) {
-        const double today = year * 10000.0 + month * 100.0 + day;
-        const double now = hh * 10000.0 + mm * 100.0 + ss;
-        if (today < Acq.trigDate || now < Acq.trigTime) return 0;
+        if (!AbsoluteTimeReached(year * 10000.0 + month * 100.0 + day, hh * 10000.0 + mm * 100.0 + ss)) return 0;
         Acq.trigState = 0;
     }
 

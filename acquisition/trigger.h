@@ -16,6 +16,10 @@ int Declenchement(int panel, int control, int event, void* callbackData, int eve
 int Trigger(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
 // Labels the open trigger dialog in the current language.
 void Traduc_declench();
+// Run's question before it waits for an absolute date and time that has already passed: true
+// when there is no such date or the user chooses to start now (the first tick then fires),
+// false when the user says no, which is also the answer Enter and Escape give.
+bool MayStartAfterPastDate();
 
 void RegisterTriggerCallbacks();
 

@@ -30,4 +30,9 @@ void Popup_erreur(int code) {
     ui::MessagePopup(m.title, m.text);
 }
 
+void Popup_erreur(int code, const std::string& detail) {
+    const MessageText m = FormatMessage(code);
+    ui::MessagePopup(m.title, detail.empty() ? m.text : m.text + detail + '\n');
+}
+
 }  // namespace kelta

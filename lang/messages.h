@@ -15,5 +15,8 @@ MessageText FormatMessage(int code);
 
 // Shows the message in a modal box with one OK button and returns when it is closed.
 void Popup_erreur(int code);
+// The same message with a line under it that says what exactly is wrong (a typing mistake and
+// the form expected); the numbered text itself stays as it is.
+void Popup_erreur(int code, const std::string& detail);
 
 }  // namespace kelta

@@ -794,4 +794,64 @@ const Item impressionEchec = {
     "Der Ausdruck konnte nicht erstellt werden:\n%s"_w, "No se pudo realizar la impresión:\n%s"_w,
     "Impossibile eseguire la stampa:\n%s"_w, "", "", ""};
 
+// ---- Texts added for the trigger, the status line and the typing mistakes ------------------
+const Item dateDepassee = {
+    "La date de déclenchement est passée : démarrer maintenant ?\n%s"_w,
+    "The trigger date has passed: start now?\n%s"_w,
+    "Das Trigger-Datum ist bereits vorbei: jetzt starten?\n%s"_w,
+    "La fecha de disparo ya ha pasado: ¿empezar ahora?\n%s"_w,
+    "La data di attivazione è già passata: avviare ora?\n%s"_w,
+    "", "", ""};
+const Item etatAttente = {
+    "Attente du déclenchement : %s"_w, "Waiting for the trigger: %s"_w, "Warten auf den Trigger: %s"_w,
+    "Esperando el disparo: %s"_w, "In attesa dell'attivazione: %s"_w, "", "", ""};
+const Item etatReste = {"encore %s"_w, "%s left"_w, "noch %s"_w, "faltan %s"_w, "mancano %s"_w, "", "", ""};
+const Item etatEnregistrement = {
+    "Enregistrement en cours"_w, "Recording"_w, "Aufzeichnung läuft"_w, "Grabando"_w,
+    "Registrazione in corso"_w, "", "", ""};
+const Item etatArret = {"Arrêté"_w, "Stopped"_w, "Gestoppt"_w, "Detenido"_w, "Fermo"_w, "", "", ""};
+const Item etatPoints = {
+    "%i / %i points"_w, "%i / %i points"_w, "%i / %i Punkte"_w, "%i / %i puntos"_w, "%i / %i punti"_w,
+    "", "", ""};
+const Item formeDuree = {
+    "Durée « %s » : 12 caractères, jjj hh:mm:ss (jours, heures, minutes et secondes de 00 à 59), "
+    "p. ex. 000 01:30:00."_w,
+    "Duration \"%s\": 12 characters, ddd hh:mm:ss (days, hours, minutes and seconds 00 to 59), "
+    "e.g. 000 01:30:00."_w,
+    "Dauer „%s“: 12 Zeichen, TTT hh:mm:ss (Tage, Stunden, Minuten und Sekunden 00 bis 59), "
+    "z. B. 000 01:30:00."_w,
+    "Duración «%s»: 12 caracteres, ddd hh:mm:ss (días, horas, minutos y segundos de 00 a 59), "
+    "p. ej. 000 01:30:00."_w,
+    "Durata \"%s\": 12 caratteri, ggg hh:mm:ss (giorni, ore, minuti e secondi da 00 a 59), "
+    "ad es. 000 01:30:00."_w,
+    "", "", ""};
+const Item dureeTropLongue = {
+    "Durée %s : plus longue que la capacité d'enregistrement à cet intervalle (%s)."_w,
+    "Duration %s: longer than the recording capacity at this interval (%s)."_w,
+    "Dauer %s: länger als die Speicherungsfähigkeit bei diesem Intervall (%s)."_w,
+    "Duración %s: más larga que la capacidad de grabación con este intervalo (%s)."_w,
+    "Durata %s: più lunga della capacità di salvataggio con questo intervallo (%s)."_w,
+    "", "", ""};
+const Item formeDelai = {
+    "%s « %s » : 8 caractères, hh:mm:ss (minutes et secondes de 00 à 59), p. ex. 01:30:00."_w,
+    "%s \"%s\": 8 characters, hh:mm:ss (minutes and seconds 00 to 59), e.g. 01:30:00."_w,
+    "%s „%s“: 8 Zeichen, hh:mm:ss (Minuten und Sekunden 00 bis 59), z. B. 01:30:00."_w,
+    "%s «%s»: 8 caracteres, hh:mm:ss (minutos y segundos de 00 a 59), p. ej. 01:30:00."_w,
+    "%s \"%s\": 8 caratteri, hh:mm:ss (minuti e secondi da 00 a 59), ad es. 01:30:00."_w,
+    "", "", ""};
+const Item formeDate = {
+    "%s « %s » : 19 caractères, jj-mm-aaaa hh:mm:ss, p. ex. 31-12-2027 08:00:00."_w,
+    "%s \"%s\": 19 characters, mm-dd-yyyy hh:mm:ss, e.g. 12-31-2027 08:00:00."_w,
+    "%s „%s“: 19 Zeichen, TT-MM-JJJJ hh:mm:ss, z. B. 31-12-2027 08:00:00."_w,
+    "%s «%s»: 19 caracteres, dd-mm-aaaa hh:mm:ss, p. ej. 31-12-2027 08:00:00."_w,
+    "%s \"%s\": 19 caratteri, gg-mm-aaaa hh:mm:ss, ad es. 31-12-2027 08:00:00."_w,
+    "", "", ""};
+const Item dateInexistante = {
+    "Date : le %s n'existe pas."_w, "Date: %s does not exist."_w, "Datum: %s gibt es nicht."_w,
+    "Fecha: %s no existe."_w, "Data: %s non esiste."_w, "", "", ""};
+const Item heureInexistante = {
+    "Heure : %s n'existe pas (de 00:00:00 à 23:59:59)."_w, "Time: %s does not exist (00:00:00 to 23:59:59)."_w,
+    "Uhrzeit: %s gibt es nicht (00:00:00 bis 23:59:59)."_w, "Hora: %s no existe (de 00:00:00 a 23:59:59)."_w,
+    "Ora: %s non esiste (da 00:00:00 a 23:59:59)."_w, "", "", ""};
+
 }  // namespace kelta::tr

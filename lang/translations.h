@@ -117,4 +117,16 @@ extern const Item item_support;
 extern const Item garderNom, ouvrirFeuille, nomFeuilleInvalide, feuilleNonEcrite, modeleIllisible,
     repertoireProtege, aucuneImprimante, imprimerPdf, impressionEchec;
 
+// ---- Texts added for the trigger, the status line and the typing mistakes ------------------
+// The question before a Run whose trigger date has already passed (the date and time set).
+extern const Item dateDepassee;
+// The main window's status line: waiting for the trigger (what is awaited), the time still to
+// wait, recording, stopped, the points stored and the capacity.
+extern const Item etatAttente, etatReste, etatEnregistrement, etatArret, etatPoints;
+// What is wrong with a time typed into a dialog, under the numbered message: a duration of the
+// wrong form (the text), one longer than the capacity (the duration, the capacity); a delay of
+// the wrong form (the field's name, the text); a date and time of the wrong form (the field's
+// name, the text); a date or a time of day that does not exist (the date or the time).
+extern const Item formeDuree, dureeTropLongue, formeDelai, formeDate, dateInexistante, heureInexistante;
+
 }  // namespace kelta::tr

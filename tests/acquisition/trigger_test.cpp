@@ -63,10 +63,12 @@ protected:
         Mesure[static_cast<std::size_t>(ch)].trigV1 = v1;
         Mesure[static_cast<std::size_t>(ch)].trigV2 = v2;
     }
-    // Run (confirming that earlier points go), then the timers are held back: the test gives
-    // the ticks.
-    void StartRecording() {
+    // Run (confirming that earlier points go, and answering pastDate to the question about a
+    // trigger date already past when not 0), then the timers are held back: the test gives the
+    // ticks.
+    void StartRecording(int pastDate = 0) {
         if (Acq.nbPoints > 0) responder_->PushButton(1);
+        if (pastDate != 0) responder_->PushButton(pastDate);
         kelta::Run();
         ASSERT_EQ(Acq.running, 1);
         HoldTimers();
@@ -334,29 +336,34 @@ TEST_F(TriggerTest, TheRelativeDelayCountsDownByTheTimersPeriod) {
     }
 }
 
-TEST_F(TriggerTest, TheAbsoluteDateAndTimeAreComparedApart) {
+// The date and the time of day are one instant: from the trigger date and time on, any later
+// day fires at once (a wait across midnight, or ticks held up), not at the time of day.
+TEST_F(TriggerTest, TheAbsoluteDateAndTimeAreOneInstant) {
     Acq.trigDate = 20261216;
     Acq.trigTime = 101000;  // 10:10:00
+    const DateTime run = {2026, 12, 15, 22, 0, 0, 0};
     struct Case {
-        DateTime at;
+        DateTime tick;
         bool fires;
     } cases[] = {
         {{2026, 12, 15, 23, 59, 59, 0}, false},  // the day before
         {{2026, 12, 16, 10, 9, 59, 0}, false},   // the day, before the time
         {{2026, 12, 16, 10, 10, 0, 0}, true},    // reached
-        {{2026, 12, 17, 9, 0, 0, 0}, false},     // a later day waits for the time of day
+        {{2026, 12, 17, 9, 0, 0, 0}, true},      // a later day, earlier in the day
         {{2026, 12, 17, 10, 30, 0, 0}, true},
-        {{2027, 1, 1, 0, 0, 0, 0}, false},
+        {{2027, 1, 1, 0, 0, 0, 0}, true},
     };
     for (const auto& c : cases) {
         Acq.trigState = 3;
-        SetClock(c.at);
+        SetClock(run);
         StartRecording();
+        SetClock(c.tick);
         Tick();
-        EXPECT_EQ(Acq.nbPoints, c.fires ? 1 : 0) << c.at.day << " " << c.at.hour << ":" << c.at.minute;
+        EXPECT_EQ(Acq.nbPoints, c.fires ? 1 : 0) << c.tick.day << " " << c.tick.hour << ":" << c.tick.minute;
         EXPECT_EQ(Acq.trigState, c.fires ? 0 : 3);
         Stop();
     }
+    EXPECT_EQ(responder_->unexpected(), 0);
 }
 
 TEST_F(TriggerTest, TheFirstRowFollowsTheTimeModeAndTheLanguage) {
@@ -435,18 +442,19 @@ TEST_F(TriggerTest, StopArmsTheSameTriggerForTheNextRun) {
     EXPECT_EQ(FiringTick({1.0, 1.5, 2.5}), 2);
     Stop();
 
-    // An absolute date already past fires at the first tick of the next run.
+    // An absolute date already past fires at the first tick of the next run (once the user
+    // chose to start now).
     Condition(0, 0, 0.0);
     Acq.trigState = 3;
     Acq.trigDate = 20261215;
     Acq.trigTime = 102000;
-    StartRecording();
+    StartRecording(1);
     Tick();
     EXPECT_EQ(Acq.nbPoints, 1);
     Stop();
     EXPECT_EQ(Acq.trigState, 3);
     AdvanceClock(3600);
-    StartRecording();
+    StartRecording(1);
     EXPECT_EQ(Acq.nbPoints, 0);
     Tick();
     EXPECT_EQ(Acq.nbPoints, 1);
@@ -696,7 +704,8 @@ TEST_F(TriggerTest, TheAbsoluteDateIsCheckedInTheOrderOfTheLanguage) {
     } cases[] = {
         {2, "31-04-2009 10:00:00", 0, 0},
         {2, "30-04-2009 10:00:00", 20090430, 100000},
-        {2, "29-02-2008 10:00:00", 0, 0},
+        {2, "29-02-2008 10:00:00", 20080229, 100000},  // a leap year
+        {2, "29-02-2009 10:00:00", 0, 0},
         {2, "28-02-2008 23:59:59", 20080228, 235959},
         {0, "31-06-2009 10:00:00", 0, 0},
         {3, "31-09-2009 10:00:00", 0, 0},
@@ -781,7 +790,9 @@ TEST_F(TriggerTest, TheRelativeDelayIsHoursMinutesAndSeconds) {
         } else {
             ASSERT_GT(TriggerPanel(), 0) << c.text;
             ASSERT_EQ(responder_->log().size(), 1u);
-            EXPECT_EQ(responder_->log()[0].text, "Error interpreting response\n");
+            EXPECT_EQ(responder_->log()[0].text, std::string("Error interpreting response\nRelative time \"") + c.text +
+                                                     "\": 8 characters, hh:mm:ss (minutes and seconds 00 to 59), "
+                                                     "e.g. 01:30:00.\n");
             EXPECT_EQ(Acq.trigState, 1);
             Commit(DECLENCH_QUIT);
         }
@@ -893,6 +904,180 @@ TEST_F(TriggerTest, TheDialogSpeaksTheLanguageAlsoWhenItChangesWhileOpen) {
         Open();
         EXPECT_EQ(Label(DECLENCH_SLOPE), c.label) << c.interval;
         Commit(DECLENCH_QUIT);
+    }
+}
+
+// ---- the absolute date through the widgets -------------------------------------------------
+
+class TriggerDateTest : public TriggerTest {
+protected:
+    // Setup > Trigger, Absolute time chosen in the ring.
+    int OpenAbsolute() {
+        EXPECT_EQ(ui::SimulateMenuItem(menu, MENU_SETUP_TRIGGER), 0);
+        const int p = TriggerPanel();
+        EXPECT_GT(p, 0);
+        ui::SetCtrlIndex(p, DECLENCH_KIND, 8);
+        ui::SimulateCommit(p, DECLENCH_KIND);
+        return p;
+    }
+    // The date typed into the field, then OK clicked.
+    void TypeAndOk(int p, int field, const std::string& text) {
+        ui::SimulateTyping(p, field, text);
+        ui::SimulateCommit(p, DECLENCH_OK);
+    }
+};
+
+// A date set stays set: reopened, the dialog shows it (not the clock), and OK without a change
+// keeps it, so that Run still waits for it.
+TEST_F(TriggerDateTest, ADateSetIsShownAgainAndKeptByOk) {
+    langue = 2;  // day first
+    int p = OpenAbsolute();
+    EXPECT_EQ(Text(DECLENCH_ABSTIME), "15-12-2026 10:20:30");  // nothing set yet: now
+    TypeAndOk(p, DECLENCH_ABSTIME, "16-12-2026 08:00:00");
+    ASSERT_EQ(TriggerPanel(), 0);
+    ASSERT_EQ(Acq.trigState, 3);
+
+    AdvanceClock(3600);
+    ASSERT_EQ(ui::SimulateMenuItem(menu, MENU_SETUP_TRIGGER), 0);
+    p = TriggerPanel();
+    EXPECT_EQ(Kind(), 8);
+    EXPECT_EQ(Text(DECLENCH_ABSTIME), "16-12-2026 08:00:00");
+    ui::SimulateCommit(p, DECLENCH_KIND);  // the ring picked again shows it too
+    EXPECT_EQ(Text(DECLENCH_ABSTIME), "16-12-2026 08:00:00");
+    ui::SimulateCommit(p, DECLENCH_OK);
+    EXPECT_EQ(TriggerPanel(), 0);
+    EXPECT_EQ(Acq.trigState, 3);
+    EXPECT_DOUBLE_EQ(Acq.trigDate, 20261216);
+    EXPECT_DOUBLE_EQ(Acq.trigTime, 80000);
+
+    StartRecording();
+    Tick();
+    EXPECT_EQ(Acq.nbPoints, 0);  // still waiting
+    Stop();
+
+    // In English the month comes first.
+    langue = 1;
+    ASSERT_EQ(ui::SimulateMenuItem(menu, MENU_SETUP_TRIGGER), 0);
+    EXPECT_EQ(Text(DECLENCH_ABSTIME), "12-16-2026 08:00:00");
+    EXPECT_TRUE(responder_->log().empty());
+}
+
+// Run with a date already past asks first, No being the default: yes starts the recording at
+// the first tick, no leaves everything as it was.
+TEST_F(TriggerDateTest, ADatePastAsksAndStartsAtTheFirstTick) {
+    SetClock({2026, 12, 15, 1, 0, 0, 0});
+    const int p = OpenAbsolute();
+    TypeAndOk(p, DECLENCH_ABSTIME, "12-14-2026 23:00:00");  // yesterday
+    ASSERT_EQ(TriggerPanel(), 0);
+
+    responder_->PushButton(2);
+    kelta::Run();
+    ASSERT_EQ(responder_->log().size(), 1u);
+    const ui::PopupRequest& q = responder_->log()[0];
+    EXPECT_EQ(q.kind, ui::PopupKind::Generic);
+    EXPECT_EQ(q.title, "Warning !");
+    EXPECT_EQ(q.text, "The trigger date has passed: start now?\n12-14-2026 23:00:00");
+    EXPECT_EQ(q.buttons, (std::vector<std::string>{"Yes", "No"}));
+    EXPECT_EQ(q.enterButton, 2);
+    EXPECT_EQ(q.escapeButton, 2);
+    EXPECT_EQ(Acq.running, 0);
+    EXPECT_EQ(TimerOn(MAIN_TRIGGER_TIMER), 0);
+    EXPECT_EQ(Acq.trigState, 3);
+
+    responder_->Clear();
+    responder_->PushButton(1);
+    kelta::Run();
+    ASSERT_EQ(Acq.running, 1);
+    EXPECT_EQ(TimerOn(MAIN_TRIGGER_TIMER), 1);
+    HoldTimers();
+    Value(1.25);
+    Tick();
+    EXPECT_EQ(Acq.nbPoints, 1);
+    EXPECT_EQ(Row(0), "    1 12-15-2026 01:00:00  01.250    ");
+    Stop();
+
+    // A date still ahead asks nothing.
+    SetClock({2026, 12, 14, 22, 0, 0, 0});
+    responder_->Clear();
+    StartRecording();
+    EXPECT_EQ(responder_->log().size(), 1u);  // only whether the earlier point may go
+    Tick();
+    EXPECT_EQ(Acq.nbPoints, 0);
+}
+
+// 29 February exists in leap years only (every fourth year, not the centuries but every fourth
+// century), in the order of each language.
+TEST_F(TriggerDateTest, TheTwentyNinthOfFebruaryExistsInLeapYearsOnly) {
+    struct Case {
+        int langue;
+        const char* text;
+        double date;  // 0: refused
+    } cases[] = {
+        {2, "29-02-2024 10:00:00", 20240229}, {2, "29-02-2027 10:00:00", 0}, {1, "02-29-2028 10:00:00", 20280229},
+        {1, "02-29-2027 10:00:00", 0},        {0, "29-02-2000 10:00:00", 20000229}, {3, "29-02-1900 10:00:00", 0},
+        {4, "29-02-2100 10:00:00", 0},        {4, "30-02-2024 10:00:00", 0},        {0, "28-02-2027 10:00:00", 20270228},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        langue = c.langue;
+        responder_->Clear();
+        const int p = OpenAbsolute();
+        TypeAndOk(p, DECLENCH_ABSTIME, c.text);
+        if (c.date != 0) {
+            EXPECT_EQ(TriggerPanel(), 0);
+            EXPECT_TRUE(responder_->log().empty());
+            EXPECT_DOUBLE_EQ(Acq.trigDate, c.date);
+        } else {
+            ASSERT_EQ(responder_->log().size(), 1u);
+            EXPECT_NE(responder_->log()[0].title.find("-125"), std::string::npos);
+            EXPECT_NE(responder_->log()[0].text.find(std::string(c.text).substr(0, 10)), std::string::npos)
+                << responder_->log()[0].text;
+            ASSERT_GT(TriggerPanel(), 0);
+            ui::SimulateCommit(p, DECLENCH_QUIT);
+        }
+    }
+}
+
+// A time or date typed wrong keeps message 25 and says under it what is wrong and the form
+// expected.
+TEST_F(TriggerDateTest, AMistypedTimeIsNamedUnderTheMessage) {
+    struct Case {
+        int langue;
+        int kind;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {1, 8, "02-31-2027 10:00:00", "Error interpreting response\nDate: 02-31-2027 does not exist.\n"},
+        {1, 8, "13-01-2027 10:00:00", "Error interpreting response\nDate: 13-01-2027 does not exist.\n"},
+        {1, 8, "12-31-2027 24:00:00",
+         "Error interpreting response\nTime: 24:00:00 does not exist (00:00:00 to 23:59:59).\n"},
+        {1, 8, "2027-12-31 10:00",
+         "Error interpreting response\nAbsolute time \"2027-12-31 10:00\": 19 characters, mm-dd-yyyy hh:mm:ss, "
+         "e.g. 12-31-2027 08:00:00.\n"},
+        {1, 7, "1:30:00",
+         "Error interpreting response\nRelative time \"1:30:00\": 8 characters, hh:mm:ss (minutes and seconds 00 to "
+         "59), e.g. 01:30:00.\n"},
+        {2, 8, "31-02-2027 10:00:00", "\xDC" "bersetzungs Fehler\nDatum: 31-02-2027 gibt es nicht.\n"},
+        {2, 8, "31.12.2027 10:00:00",
+         "\xDC" "bersetzungs Fehler\nAbsolutzeit \x84" "31.12.2027 10:00:00\x93: 19 Zeichen, TT-MM-JJJJ hh:mm:ss, "
+         "z. B. 31-12-2027 08:00:00.\n"},
+        {0, 8, "31-02-2027 10:00:00", "Interpr\xE9tation incorrecte\nDate : le 31-02-2027 n'existe pas.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        langue = c.langue;
+        responder_->Clear();
+        ASSERT_EQ(ui::SimulateMenuItem(menu, MENU_SETUP_TRIGGER), 0);
+        const int p = TriggerPanel();
+        ui::SetCtrlIndex(p, DECLENCH_KIND, c.kind);
+        ui::SimulateCommit(p, DECLENCH_KIND);
+        TypeAndOk(p, c.kind == 7 ? DECLENCH_RELTIME : DECLENCH_ABSTIME, c.text);
+        ASSERT_EQ(responder_->log().size(), 1u);
+        EXPECT_EQ(responder_->log()[0].text, c.message);
+        EXPECT_NE(responder_->log()[0].title.find("-125"), std::string::npos);
+        ASSERT_GT(TriggerPanel(), 0);  // open, with what was typed
+        EXPECT_EQ(Text(c.kind == 7 ? DECLENCH_RELTIME : DECLENCH_ABSTIME), c.text);
+        ui::SimulateCommit(p, DECLENCH_QUIT);
     }
 }
 

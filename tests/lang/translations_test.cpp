@@ -103,7 +103,13 @@ const std::vector<NamedItem>& AllItems() {
         {"nomFeuilleInvalide", &nomFeuilleInvalide}, {"feuilleNonEcrite", &feuilleNonEcrite},
         {"modeleIllisible", &modeleIllisible}, {"repertoireProtege", &repertoireProtege},
         {"aucuneImprimante", &aucuneImprimante}, {"imprimerPdf", &imprimerPdf},
-        {"impressionEchec", &impressionEchec},
+        {"impressionEchec", &impressionEchec}, {"dateDepassee", &dateDepassee},
+        {"etatAttente", &etatAttente}, {"etatReste", &etatReste},
+        {"etatEnregistrement", &etatEnregistrement}, {"etatArret", &etatArret},
+        {"etatPoints", &etatPoints}, {"formeDuree", &formeDuree},
+        {"dureeTropLongue", &dureeTropLongue}, {"formeDelai", &formeDelai},
+        {"formeDate", &formeDate}, {"dateInexistante", &dateInexistante},
+        {"heureInexistante", &heureInexistante},
     };
     return items;
 }
@@ -273,7 +279,7 @@ TEST(Translations, BytesAreWindows1252) {
 TEST(Translations, ItemListHasNoRepeats) {
     std::set<const Item*> seen;
     for (const auto& [name, item] : AllItems()) EXPECT_TRUE(seen.insert(item).second) << name;
-    EXPECT_EQ(AllItems().size(), 119u + 23u + 9u);  // the table items, then the program's own
+    EXPECT_EQ(AllItems().size(), 119u + 23u + 9u + 12u);  // the table items, then the program's own
 }
 
 TEST(Translations, EveryItemHasFiveTextsThenEmptySlots) {
