@@ -348,12 +348,12 @@ void IntervalOk() {
         ui::GetCtrlVal(p, INTERVALLE_DURATION, duration);
         long long d = 0;
         if (!ParseDuration(duration, d)) {
-            Popup_erreur(25);
+            Popup_erreur(25, FormatText(tr::T(tr::formeDuree), duration.c_str()));
             ui::SetActiveCtrl(p, INTERVALLE_DURATION);
             return;
         }
         if (d > g_intervalVal) {
-            Popup_erreur(27);
+            Popup_erreur(27, FormatText(tr::T(tr::dureeTropLongue), duration.c_str(), CapacityText(g_intervalVal).c_str()));
             ui::SetActiveCtrl(p, INTERVALLE_DURATION);
             return;
         }

@@ -511,6 +511,9 @@ TEST_F(RecordingDialogsTest, IntervalDurationGivesTheCapacity) {
         ui::SimulateCommit(p, INTERVALLE_OK);
         if (c.capacity == 0) {
             EXPECT_EQ(LastPopupTitle(), "Error n\xB0 -127") << c.duration;
+            // Under the numbered message: the duration and the capacity it exceeds.
+            EXPECT_EQ(LastPopupText(), std::string("Impossible to do this command\nDuration ") + c.duration +
+                                           ": longer than the recording capacity at this interval (08:20:00).\n");
             EXPECT_EQ(RecordingDialogPanel(INTERVALLE), p);
             EXPECT_EQ(Snapshot(), before);
             ui::SimulateCommit(p, INTERVALLE_QUIT);
@@ -548,7 +551,10 @@ TEST_F(RecordingDialogsTest, IntervalRefusesAMalformedDuration) {
         ui::SimulateCommit(p, INTERVALLE_OK);
         ASSERT_EQ(responder_->log().size(), 1u) << bad;
         EXPECT_EQ(LastPopupTitle(), "Error n\xB0 -125") << bad;
-        EXPECT_EQ(LastPopupText(), "Error interpreting response\n");
+        // Under the numbered message: what was typed and the form expected.
+        EXPECT_EQ(LastPopupText(), std::string("Error interpreting response\nDuration \"") + bad +
+                                       "\": 12 characters, ddd hh:mm:ss (days, hours, minutes and seconds 00 to 59), "
+                                       "e.g. 000 01:30:00.\n");
         EXPECT_EQ(RecordingDialogPanel(INTERVALLE), p);
         EXPECT_EQ(Snapshot(), before) << bad;
     }
