@@ -390,6 +390,9 @@ void MeasurementOk() {
         if (M(ch).port == 0) continue;
         ui::SetWaitCursor(1);
         if (const int result = Config_DMM(ch); result != 0) {
+            // The record holds the new set-up, the instrument not: the measurement must be set
+            // up again before a Run (the communication stays).
+            Acq.configState = 1;
             Popup_erreur(result + (ch + 1) * 100);
             return;
         }
@@ -450,12 +453,20 @@ bool FactorOk() {
         Read& x = read[static_cast<std::size_t>(ch)];
         x.kind = CtrlInt(g_factor, r.function);
         ui::GetCtrlVal(g_factor, r.unit, x.unit);
-        if (x.unit.size() > 8) x.unit.resize(8);
+        if (x.unit.size() > kUnitMax) x.unit.resize(kUnitMax);
         if (x.unit.empty()) x.unit = " ";
         x.a = 1.0, x.b = 0.0, x.c = 0.0;
         if (x.kind == 0) continue;
         if (!ReadNumberField(g_factor, r.a, ch, x.a) || !ReadNumberField(g_factor, r.b, ch, x.b)) return false;
-        if (x.kind >= 5 && !ReadNumberField(g_factor, r.c, ch, x.c)) return false;
+        if (x.kind >= 5) {
+            if (!ReadNumberField(g_factor, r.c, ch, x.c)) return false;
+        } else {
+            // Functions 1 to 4 do not use c, and its field is closed: the value it shows is kept
+            // as it stands (one that is no number leaves the channel's own).
+            std::string text;
+            ui::GetCtrlVal(g_factor, r.c, text);
+            if (!ParseNumberText(text, x.c)) x.c = M(ch).factorC;
+        }
     }
     if (!MayDiscardReadings()) return false;
     for (int ch = 0; ch < kChannels; ++ch) {
@@ -571,6 +582,8 @@ void OpenFactor() {
         }
         DimCtrl(g_factor, r.function, false);
         SelectItemValue(g_factor, r.function, m.factorKind);
+        // The field takes no more than the channel keeps.
+        ui::SetCtrlAttribute(g_factor, r.unit, ui::ATTR_MAX_ENTRY_LENGTH, static_cast<int>(kUnitMax));
         ui::SetCtrlVal(g_factor, r.unit, m.unit);
         ShowNumberField(g_factor, r.a, m.factorA);
         ShowNumberField(g_factor, r.b, m.factorB);

@@ -555,6 +555,29 @@ TEST_F(MeasurementOkTest, ASetUpTheInstrumentRefusesKeepsTheDialogOpen) {
     EXPECT_EQ(ui::GetWaitCursorDepth(), 0);
 }
 
+// A set-up that fails after the type changed leaves the channel to be set up again: Run then
+// asks for the measurement instead of recording with a type the instrument was not set to.
+TEST_F(MeasurementOkTest, AFailedSetUpLeavesTheChannelToBeSetUpAgainBeforeRun) {
+    OpenMeasure();
+    Pick(measure_, MES_TYPE1, 0);
+    ui::SimulateCommit(measure_, MES_OK);
+    ASSERT_EQ(Acq.configState, 2);
+
+    OpenMeasure();
+    Pick(measure_, MES_TYPE1, 3);
+    sims_[0]->Stop();  // the instrument stops answering
+    ui::SimulateCommit(measure_, MES_OK);
+    EXPECT_EQ(Messages(), std::vector<std::string>{Numbered(127)});
+    EXPECT_EQ(Acq.configState, 1);
+    ASSERT_TRUE(Shown(measure_));
+    ui::SimulateCommit(measure_, MES_QUIT);
+
+    kelta::Run();
+    EXPECT_EQ(Acq.running, 0);
+    EXPECT_TRUE(Shown(MeasurementPanel()));  // the set-up first, then the recording
+    EXPECT_EQ(lancement, 1);
+}
+
 // ---- the chain into Run and Import MEM ------------------------------------------------------------
 
 TEST_F(SetupDialogsTest, RunWithNothingSetUpLeadsThroughBothDialogsIntoARecording) {
@@ -711,6 +734,64 @@ TEST_F(SetupDialogsTest, FactorOkStoresValidNumbersOnly) {
             ui::SimulateCommit(factor_, FAC_QUIT);
         }
     }
+}
+
+// The unit field takes no more characters than the channel keeps: what it shows is what OK
+// stores, and what the window's title shows.
+TEST_F(SetupDialogsTest, TheUnitFieldTakesWhatTheChannelKeeps) {
+    Mesure[0].port = 1;
+    for (const bool paste : {false, true}) {
+        SCOPED_TRACE(paste);
+        OpenFactor();
+        Pick(factor_, FAC_FUNC1, 1);
+        if (paste) {
+            ui::SetCtrlVal(factor_, FAC_UNIT1, std::string());
+            ui::SimulatePaste(factor_, FAC_UNIT1, "kg/cm2xyz");
+        } else {
+            ui::SimulateTyping(factor_, FAC_UNIT1, "mV/cm2ab");  // eight characters
+        }
+        const std::string shown = Text(factor_, FAC_UNIT1);
+        EXPECT_EQ(shown, paste ? "kg/cm2x" : "mV/cm2a");
+        ui::SimulateCommit(factor_, FAC_OK);
+        ASSERT_EQ(FactorPanel(), 0);
+        EXPECT_EQ(Mesure[0].unit, shown);
+        std::string title;
+        ui::GetPanelAttribute(Info[static_cast<std::size_t>(Mesure[0].window)].panel, ui::ATTR_TITLE, title);
+        EXPECT_EQ(title, "Channel 1 : " + shown);
+    }
+}
+
+// The constant c shown for the functions that do not use it (1 to 4) is kept as it stands,
+// whether it came from the settings or was typed under another function; None resets it.
+TEST_F(SetupDialogsTest, TheConstantCIsKeptAsTypedForEveryFunction) {
+    Mesure[0].port = 1;
+    Mesure[0].factorKind = 2;
+    Mesure[0].factorC = 0.25;
+    OpenFactor();
+    EXPECT_EQ(Text(factor_, FAC_C1), "0.25");
+    EXPECT_EQ(Dimmed(factor_, FAC_C1), 1);
+    ui::SimulateCommit(factor_, FAC_OK);
+    EXPECT_EQ(Mesure[0].factorKind, 2);
+    EXPECT_EQ(Mesure[0].factorC, 0.25);
+
+    struct Case {
+        int typedUnder, kept;
+        double c;
+    } cases[] = {{5, 1, 3.0}, {6, 4, -1.5}, {5, 3, 0.0}, {6, 0, 0.0}};  // below 1e-12: 0
+    const char* typed[] = {"3", "-1.5", "1e-13", "7"};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.kept);
+        OpenFactor();
+        Pick(factor_, FAC_FUNC1, c.typedUnder);
+        ui::SimulateTyping(factor_, FAC_C1, typed[i]);
+        Pick(factor_, FAC_FUNC1, c.kept);
+        ui::SimulateCommit(factor_, FAC_OK);
+        ASSERT_EQ(FactorPanel(), 0);
+        EXPECT_EQ(Mesure[0].factorKind, c.kept);
+        EXPECT_EQ(Mesure[0].factorC, c.c);
+    }
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
 }
 
 // ---- language ------------------------------------------------------------------------------------
