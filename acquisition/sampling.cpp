@@ -7,7 +7,9 @@
 #include "acquisition/setup_menu.h"
 #include "acquisition/trigger.h"
 #include "display/screen.h"
+#include "display/status_line.h"
 #include "instrument/instrument.h"
+#include "lang/language.h"
 #include "lang/messages.h"
 #include "lang/translations.h"
 #include "platform/clock.h"
@@ -92,7 +94,10 @@ void SetPointStoredHook(std::function<void(int n, const std::string& row)> hook)
 
 void SetRecordingEndHook(std::function<void()> hook) { g_recordingEnd = std::move(hook); }
 
-void InstallRecordingHooks() { SetInstrumentLostHook(Stop); }
+void InstallRecordingHooks() {
+    SetInstrumentLostHook(Stop);
+    SetLanguageListener("status line", ShowRecordingStatus);
+}
 
 void SendReadingRequests() {
     for (int ch = 0; ch < kChannels; ++ch) Request_DMM(ch);
@@ -224,6 +229,7 @@ int Cadence(int panel, int control, int event, void*, int, int) {
     ++Acq.nbPoints;
     ++pas_x;
     if (Acq.nbPoints >= Acq.capacity || (Acq.fastInterval != -1 && elapsed > val)) Stop();
+    ShowRecordingStatus();
     return 0;
 }
 
@@ -279,8 +285,10 @@ void Run() {
         // which it counts a relative delay down.
         SetTimerPeriod(MAIN_TRIGGER_TIMER, Acq.interval == 0 || Acq.fastInterval == 0 ? 0.5 : 1.0);
         EnableTimer(MAIN_TRIGGER_TIMER, 1);
+        ShowRecordingStatus();
         return;
     }
+    ShowRecordingStatus();
     StartReadingTimers();
     if (Acq.interval == -1) Cadence(FenPrinc.main, MAIN_TIMER, ui::EVENT_TIMER_TICK, nullptr, 0, 0);  // the first reading now
 }
@@ -296,6 +304,7 @@ void Stop() {
     EnableTimer(MAIN_TIMER, 0);
     EnableTimer(MAIN_TRIGGER_TIMER, 0);
     EnableTimer(MAIN_FAST_TIMER, 0);
+    ShowRecordingStatus();
     if (g_recordingEnd) g_recordingEnd();
 }
 

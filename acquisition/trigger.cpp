@@ -10,6 +10,7 @@
 #include "acquisition/records.h"
 #include "acquisition/sampling.h"
 #include "display/screen.h"
+#include "display/status_line.h"
 #include "lang/messages.h"
 #include "lang/translations.h"
 #include "platform/clock.h"
@@ -393,11 +394,13 @@ int Declenchement(int panel, int control, int event, void*, int, int) {
     return 0;
 }
 
-int Trigger(int, int, int event, void*, int, int) {
-    if (event != ui::EVENT_TIMER_TICK || Acq.running != 1) return 0;
+namespace {
+
+// One tick of the trigger timer during a recording that waits.
+void TriggerTick() {
     if (!ptx) {
         Stop();  // nothing to store into
-        return 0;
+        return;
     }
 
     // 1-2. The start of the recording is the tick that fires; the head of its row, point 1,
@@ -416,7 +419,7 @@ int Trigger(int, int, int event, void*, int, int) {
     if (Acq.trigState == 2) {
         if (std::trunc(Acq.trigDelay) >= 1.0) {
             Acq.trigDelay -= Acq.interval != 0 && Acq.fastInterval != 0 ? 1.0 : 0.5;
-            return 0;
+            return;
         }
         Acq.trigState = 0;
         Acq.trigDelay = mem_hrel;
@@ -425,7 +428,7 @@ int Trigger(int, int, int event, void*, int, int) {
     // 4. Absolute date and time: reached once the date is past, or on the date from its time
     // on. A date already past when Run was given starts the recording at the first tick.
     if (Acq.trigState == 3) {
-        if (!AbsoluteTimeReached(year * 10000.0 + month * 100.0 + day, hh * 10000.0 + mm * 100.0 + ss)) return 0;
+        if (!AbsoluteTimeReached(year * 10000.0 + month * 100.0 + day, hh * 10000.0 + mm * 100.0 + ss)) return;
         Acq.trigState = 0;
     }
 
@@ -445,7 +448,7 @@ int Trigger(int, int, int event, void*, int, int) {
         const ChannelRecord& m = Mesure[static_cast<std::size_t>(ch)];
         if (m.port == 0) continue;
         std::string& text = texts[static_cast<std::size_t>(ch)];
-        if (ReadChannel(ch, text) != 0) return 0;
+        if (ReadChannel(ch, text) != 0) return;
         row += text;
         const double v = point[static_cast<std::size_t>(ch)] ? point[static_cast<std::size_t>(ch)][0] : 0.0;
         const double at = MonotonicSeconds();
@@ -481,6 +484,15 @@ int Trigger(int, int, int event, void*, int, int) {
 
     // 9. Ticks that read every channel: a slope needs two of them.
     ++cmpt_trig;
+}
+
+}  // namespace
+
+int Trigger(int, int, int event, void*, int, int) {
+    if (event != ui::EVENT_TIMER_TICK || Acq.running != 1) return 0;
+    TriggerTick();
+    // What is awaited and the time still to wait, or the recording the tick started.
+    ShowRecordingStatus();
     return 0;
 }
 

@@ -23,6 +23,7 @@
 #include "display/functions.h"
 #include "display/help.h"
 #include "display/information.h"
+#include "display/status_line.h"
 #include "display/time_axis.h"
 #include "display/windows.h"
 #include "files/export.h"
@@ -272,6 +273,8 @@ int KeltaMain(int argc, char** argv) {
     ui::InitUserInterface(argc, argv);
     if (opt.headless) ui::SetResponder(std::make_shared<ui::UnattendedResponder>());
     if (StartUp() != 0) return 1;
+    // Nobody sees a window without a screen: the status line keeps its text and paints nothing.
+    if (opt.headless) ShowStatusLine(false);
     const auto removeTrayIcon = [] {
         if (tIcon > 0) ui::RemoveSysTrayIcon(tIcon);
         tIcon = 0;

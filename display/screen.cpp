@@ -5,6 +5,7 @@
 
 #include "display/cursors.h"
 #include "display/display_menu.h"
+#include "display/status_line.h"
 #include "display/time_axis.h"
 #include "display/windows.h"
 #include "platform/analysis.h"
@@ -204,6 +205,7 @@ void ClearRecording() {
     Acq.nbPoints = 0;
     Acq.comment.clear();
     if (grafic >= 0 && grafic < kWindows && W(grafic).panel > 0) ui::SetActivePanel(W(grafic).panel);
+    ShowRecordingStatus();
 }
 
 void ShowImport(unsigned channels) {
@@ -224,6 +226,7 @@ void ShowImport(unsigned channels) {
         ui::SetCtrlIndex(Info[0].panel, DATA_LIST, 0);
         IndexTableau(Info[0].panel, DATA_LIST, ui::EVENT_VAL_CHANGED, nullptr, 0, 0);
     }
+    ShowRecordingStatus();
 }
 
 }  // namespace kelta

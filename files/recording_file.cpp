@@ -11,6 +11,7 @@
 #include "display/display_menu.h"
 #include "display/progress.h"
 #include "display/screen.h"
+#include "display/status_line.h"
 #include "display/windows.h"
 #include "files/file_menu.h"
 #include "files/journal.h"
@@ -196,6 +197,7 @@ void Show(const std::string& path, RecordingData& d, bool memory) {
     Memo_fichier(path);
     if (FenPrinc.main > 0)
         ui::SetPanelAttribute(FenPrinc.main, ui::ATTR_TITLE, titrePanel + " - " + DisplayPath(FileName(path)));
+    ShowRecordingStatus();
 }
 
 }  // namespace

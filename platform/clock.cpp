@@ -112,6 +112,8 @@ void ResetClock() {
 
 bool ClockIsSet() { return g_set; }
 
+long long DayNumber(int year, int month, int day) { return DaysFromCivil(year, month, day); }
+
 int DaysInMonth(int month, int year) {
     static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month < 1 || month > 12) return 0;

@@ -30,5 +30,8 @@ bool ClockIsSet();
 
 // Days in month (1..12) of year, Gregorian.
 int DaysInMonth(int month, int year);
+// Days from 1 January 1970 to the given date (Gregorian, negative before it): the difference of
+// two day numbers is the number of days between the dates.
+long long DayNumber(int year, int month, int day);
 
 }  // namespace kelta

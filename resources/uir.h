@@ -38,6 +38,7 @@
 
 #define KELTA_UIR_MAIN(X)        \
     X(MAIN, MAIN_AREA)           \
+    X(MAIN, MAIN_STATUS)         \
     X(MAIN, MAIN_TIMER)          \
     X(MAIN, MAIN_TRIGGER_TIMER)  \
     X(MAIN, MAIN_FAST_TIMER)

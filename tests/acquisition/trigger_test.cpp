@@ -13,6 +13,7 @@
 #include "acquisition/records.h"
 #include "acquisition/sampling.h"
 #include "acquisition/setup_menu.h"
+#include "display/status_line.h"
 #include "display/windows.h"
 #include "instrument/instrument.h"
 #include "lang/language.h"
@@ -1079,6 +1080,94 @@ TEST_F(TriggerDateTest, AMistypedTimeIsNamedUnderTheMessage) {
         EXPECT_EQ(Text(c.kind == 7 ? DECLENCH_RELTIME : DECLENCH_ABSTIME), c.text);
         ui::SimulateCommit(p, DECLENCH_QUIT);
     }
+}
+
+// ---- the status line -------------------------------------------------------------------------
+
+std::string StatusLine() {
+    std::string s;
+    ui::GetCtrlVal(FenPrinc.main, MAIN_STATUS, s);
+    return s;
+}
+
+// The main window's status line says what Run waits for, with the time still to wait for a
+// delay or a date, then that it records and that it stopped, with the points and the capacity.
+TEST_F(TriggerDateTest, TheStatusLineTellsWhatIsAwaitedAndTheTimeLeft) {
+    int visible = 0;
+    ui::GetCtrlAttribute(FenPrinc.main, MAIN_STATUS, ui::ATTR_VISIBLE, visible);
+    EXPECT_EQ(visible, 1);
+    EXPECT_EQ(StatusLine(), "Stopped \x97 0 / 30000 points");
+
+    // A delay, set in the dialog.
+    ASSERT_EQ(ui::SimulateMenuItem(menu, MENU_SETUP_TRIGGER), 0);
+    int p = TriggerPanel();
+    ui::SetCtrlIndex(p, DECLENCH_KIND, 7);
+    ui::SimulateCommit(p, DECLENCH_KIND);
+    TypeAndOk(p, DECLENCH_RELTIME, "00:00:03");
+    ASSERT_EQ(TriggerPanel(), 0);
+    StartRecording();
+    EXPECT_EQ(StatusLine(), "Waiting for the trigger: Relative time, 00:00:03 left \x97 0 / 30000 points");
+    Tick();
+    EXPECT_EQ(StatusLine(), "Waiting for the trigger: Relative time, 00:00:02 left \x97 0 / 30000 points");
+    for (int i = 0; i < 3; ++i) Tick();
+    ASSERT_EQ(Acq.nbPoints, 1);
+    EXPECT_EQ(StatusLine(), "Recording \x97 1 / 30000 points");
+    AdvanceClock(1);
+    ReadingTick();
+    EXPECT_EQ(StatusLine(), "Recording \x97 2 / 30000 points");
+    Stop();
+    EXPECT_EQ(StatusLine(), "Stopped \x97 2 / 30000 points");
+    langue = 2;
+    Changement_langue();
+    EXPECT_EQ(StatusLine(), "Gestoppt \x97 2 / 30000 Punkte");
+    langue = 1;
+    Changement_langue();
+
+    // A date a day ahead, and a capacity below the whole buffer.
+    SetClock({2026, 12, 15, 10, 20, 30, 0});
+    p = OpenAbsolute();
+    TypeAndOk(p, DECLENCH_ABSTIME, "12-16-2026 10:20:30");
+    ASSERT_EQ(TriggerPanel(), 0);
+    Acq.capacity = 1801;
+    StartRecording();
+    EXPECT_EQ(StatusLine(),
+              "Waiting for the trigger: Absolute time 12-16-2026 10:20:30, 1d 00:00:00 left \x97 0 / 1801 points");
+    AdvanceClock(3600 + 59);
+    Tick();
+    EXPECT_EQ(StatusLine(),
+              "Waiting for the trigger: Absolute time 12-16-2026 10:20:30, 22:59:01 left \x97 0 / 1801 points");
+    Stop();
+
+    // Channel conditions.
+    sims_[1] = Connect(1, 2);
+    Condition(0, 1, 2.5);
+    Condition(1, 5, 5.0, 1.0);
+    Acq.trigState = 1;
+    Acq.interval = 120;
+    StartRecording();
+    EXPECT_EQ(StatusLine(),
+              "Waiting for the trigger: CH1 Higher threshold 2.5, CH2 Outside window 1 .. 5 \x97 0 / 1801 points");
+    Stop();
+    Condition(1, 4, 0.5);
+    Acq.trigState = 1;
+    StartRecording();
+    EXPECT_EQ(StatusLine(),
+              "Waiting for the trigger: CH1 Higher threshold 2.5, CH2 Lower slope 0.5/min \x97 0 / 1801 points");
+}
+
+// Without a screen the status line is left out of the window: nothing of it is painted, and
+// its text still follows the recording.
+TEST_F(TriggerDateTest, AWindowlessStatusLineKeepsItsTextOnly) {
+    ShowStatusLine(false);
+    int visible = -1;
+    ui::GetCtrlAttribute(FenPrinc.main, MAIN_STATUS, ui::ATTR_VISIBLE, visible);
+    EXPECT_EQ(visible, 0);
+    StartRecording();
+    ReadingTick();
+    EXPECT_EQ(StatusLine(), "Recording \x97 1 / 30000 points");
+    ui::GetCtrlAttribute(FenPrinc.main, MAIN_STATUS, ui::ATTR_VISIBLE, visible);
+    EXPECT_EQ(visible, 0);
+    ShowStatusLine(true);
 }
 
 // From the Setup menu to the first point, through the widgets as a user works them.

@@ -310,6 +310,10 @@ TEST_F(MemoryImportDialogTest, EmptyQuiroSlotsAreSkippedAndTheRowValueChoosesThe
     EXPECT_EQ(quiro_->Selected(), 2);
     EXPECT_EQ(Acq.nbPoints, kSamples);
     for (int s = 0; s < kSamples; ++s) EXPECT_NEAR(point[0][s], Value(2, 0, s), 1e-9);
+    // The status line counts the points imported.
+    std::string status;
+    ui::GetCtrlVal(FenPrinc.main, MAIN_STATUS, status);
+    EXPECT_EQ(status, "Stopped \x97 " + std::to_string(kSamples) + " / " + std::to_string(Acq.capacity) + " points");
     // The recording is shown against the date and time of its start.
     EXPECT_EQ(Acq.relativeTime, 0);
     EXPECT_EQ(Checked(MENU_SETUP_ABSTIME), 1);

@@ -912,6 +912,10 @@ TEST_F(RecordingFileTest, OpenThroughTheMenu) {
     EXPECT_EQ(nom[0], "__1 " + Path("menu.dat"));
     EXPECT_EQ(MainTitle(), "KELTA - menu.dat");
     EXPECT_TRUE(Messages().empty());
+    // The status line counts the points read.
+    std::string status;
+    ui::GetCtrlVal(FenPrinc.main, uir::MAIN_STATUS, status);
+    EXPECT_EQ(status, "Stopped \x97 3 / " + std::to_string(Acq.capacity) + " points");
 
     // Another kind: message 3, nothing read.
     const Screen before = Now();

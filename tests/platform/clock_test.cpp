@@ -55,6 +55,15 @@ TEST_F(ClockTest, DaysInMonth) {
     EXPECT_EQ(DaysInMonth(13, 2026), 0);
 }
 
+TEST_F(ClockTest, DayNumbersCountTheDaysBetweenDates) {
+    EXPECT_EQ(DayNumber(1970, 1, 1), 0);
+    EXPECT_EQ(DayNumber(1969, 12, 31), -1);
+    EXPECT_EQ(DayNumber(2024, 3, 1) - DayNumber(2024, 2, 28), 2);  // over 29 February
+    EXPECT_EQ(DayNumber(2027, 3, 1) - DayNumber(2027, 2, 28), 1);
+    EXPECT_EQ(DayNumber(2027, 1, 1) - DayNumber(2026, 12, 15), 17);
+    EXPECT_EQ(DayNumber(2001, 1, 1) - DayNumber(2000, 1, 1), 366);
+}
+
 TEST_F(ClockTest, ResetReturnsToTheRealClock) {
     SetClock({1999, 1, 1, 0, 0, 0, 0});
     ResetClock();
