@@ -77,14 +77,15 @@ class Simulator:
         self.p.wait()
 
 
-def settings(home, ports, interval=0):
-    """kelta.ini: quiro channels on the given port numbers (0 none), dc volts; English."""
+def settings(home, ports, interval=0, trig_state=0):
+    """kelta.ini: quiro channels on the given port numbers (0 none), dc volts; English; the
+    trigger state given (3: a date and time, which the file does not hold)."""
     lines = ["1 1", str(interval), "-1", "0", "0.000000"]
     for ch in range(4):
         port = ports[ch] if ch < len(ports) else 0
         lines.append(f"{port} 200 0 0 0 600 0 0.000000 0.000000 0 0.000000 0.000000 0 1.000000 0.000000 0.000000     ")
     lines += ["0 0 0.000000 0.000000 1 0.000000 0.000000"] * 4
-    lines += ["0.000000", "0", "0", home, home]
+    lines += ["0.000000", str(trig_state), "0", home, home]
     lines += ["16711680", "65280", "16776960", "255", "16777215", "12632256", "128", "16776960", "16711680", "0"]
     lines += ["1", "40", "50", "700", "900", "0", "***"] + [""] * 6
     with open(os.path.join(home, "kelta.ini"), "w") as f:
@@ -189,6 +190,17 @@ try:
     check("missing device named", missing_device in err, err)
     check("missing device nothing recorded", out.strip() == "" and files(missing, "rec") == [], out)
     own_words_only("missing device", err)
+
+    # A trigger waiting for a date and time that has passed (kelta.ini keeps the wait, not the
+    # date) is never started without a user's yes: the question on standard error answered No,
+    # status 2, nothing recorded.
+    past = make_home(root, "past", {1: sim.devices[0]}, [1])
+    settings(past, [1], trig_state=3)
+    code, out, err = run(past, "--duration", "2")
+    check("past trigger date status", code == 2, f"{code} {err}")
+    check("past trigger date question", "The trigger date has passed: start now?" in err, err)
+    check("past trigger date nothing recorded", out.strip() == "" and files(past, "rec") == [], out)
+    own_words_only("past trigger date", err)
 
     # SIGINT and SIGTERM end the run cleanly: the points saved, named on standard error, status 0.
     for sig in (signal.SIGINT, signal.SIGTERM):
