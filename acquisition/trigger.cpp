@@ -316,6 +316,12 @@ bool MayStartAfterPastDate() {
     // A date already past may be a typing mistake: starting at once is what the user confirms,
     // not the default.
     const std::string set = Acq.trigDate > 0 ? AbsoluteFieldText() : std::string();
+    // Without a user (a headless recorder) nobody can answer: the date is past, so the
+    // recording starts at the first tick, and the log says why.
+    if (dynamic_cast<ui::UnattendedResponder*>(ui::CurrentResponder().get()) != nullptr) {
+        ui::MessagePopup(tr::T(tr::attention), FormatText(tr::T(tr::dateDepasseeDemarrage), set.c_str()));
+        return true;
+    }
     return ui::GenericMessagePopup(tr::T(tr::attention), FormatText(tr::T(tr::dateDepassee), set.c_str()), tr::CmdOui(),
                                    tr::CmdNon(), "", 2, 2) == 1;
 }

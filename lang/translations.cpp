@@ -802,6 +802,13 @@ const Item dateDepassee = {
     "La fecha de disparo ya ha pasado: ¿empezar ahora?\n%s"_w,
     "La data di attivazione è già passata: avviare ora?\n%s"_w,
     "", "", ""};
+const Item dateDepasseeDemarrage = {
+    "La date de déclenchement est passée : l'enregistrement démarre maintenant.\n%s"_w,
+    "The trigger date has passed: the recording starts now.\n%s"_w,
+    "Das Trigger-Datum ist bereits vorbei: die Aufzeichnung beginnt jetzt.\n%s"_w,
+    "La fecha de disparo ya ha pasado: la grabación empieza ahora.\n%s"_w,
+    "La data di attivazione è già passata: la registrazione inizia ora.\n%s"_w,
+    "", "", ""};
 const Item etatAttente = {
     "Attente du déclenchement : %s"_w, "Waiting for the trigger: %s"_w, "Warten auf den Trigger: %s"_w,
     "Esperando el disparo: %s"_w, "In attesa dell'attivazione: %s"_w, "", "", ""};

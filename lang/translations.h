@@ -120,6 +120,7 @@ extern const Item garderNom, ouvrirFeuille, nomFeuilleInvalide, feuilleNonEcrite
 // ---- Texts added for the trigger, the status line and the typing mistakes ------------------
 // The question before a Run whose trigger date has already passed (the date and time set).
 extern const Item dateDepassee;
+extern const Item dateDepasseeDemarrage;
 // The main window's status line: waiting for the trigger (what is awaited), the time still to
 // wait, recording, stopped, the points stored and the capacity.
 extern const Item etatAttente, etatReste, etatEnregistrement, etatArret, etatPoints;

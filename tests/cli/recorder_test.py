@@ -192,14 +192,15 @@ try:
     own_words_only("missing device", err)
 
     # A trigger waiting for a date and time that has passed (kelta.ini keeps the wait, not the
-    # date) is never started without a user's yes: the question on standard error answered No,
-    # status 2, nothing recorded.
+    # date): nobody can answer the window's question, so the recording starts at the first
+    # tick, and standard error says why.
     past = make_home(root, "past", {1: sim.devices[0]}, [1])
     settings(past, [1], trig_state=3)
     code, out, err = run(past, "--duration", "2")
-    check("past trigger date status", code == 2, f"{code} {err}")
-    check("past trigger date question", "The trigger date has passed: start now?" in err, err)
-    check("past trigger date nothing recorded", out.strip() == "" and files(past, "rec") == [], out)
+    check("past trigger date status", code == 0, f"{code} {err}")
+    check("past trigger date note", "The trigger date has passed: the recording starts now." in err, err)
+    check("past trigger date not asked", "start now?" not in err, err)
+    check("past trigger date recorded", out.strip() != "" and len(files(past, "rec")) == 1, out)
     own_words_only("past trigger date", err)
 
     # SIGINT and SIGTERM end the run cleanly: the points saved, named on standard error, status 0.

@@ -104,6 +104,7 @@ const std::vector<NamedItem>& AllItems() {
         {"modeleIllisible", &modeleIllisible}, {"repertoireProtege", &repertoireProtege},
         {"aucuneImprimante", &aucuneImprimante}, {"imprimerPdf", &imprimerPdf},
         {"impressionEchec", &impressionEchec}, {"dateDepassee", &dateDepassee},
+        {"dateDepasseeDemarrage", &dateDepasseeDemarrage},
         {"etatAttente", &etatAttente}, {"etatReste", &etatReste},
         {"etatEnregistrement", &etatEnregistrement}, {"etatArret", &etatArret},
         {"etatPoints", &etatPoints}, {"formeDuree", &formeDuree},
@@ -279,7 +280,7 @@ TEST(Translations, BytesAreWindows1252) {
 TEST(Translations, ItemListHasNoRepeats) {
     std::set<const Item*> seen;
     for (const auto& [name, item] : AllItems()) EXPECT_TRUE(seen.insert(item).second) << name;
-    EXPECT_EQ(AllItems().size(), 119u + 23u + 9u + 12u);  // the table items, then the program's own
+    EXPECT_EQ(AllItems().size(), 119u + 23u + 9u + 13u);  // the table items, then the program's own
 }
 
 TEST(Translations, EveryItemHasFiveTextsThenEmptySlots) {
